@@ -1,11 +1,14 @@
 #include "content/GameScenes.h"
 
+#include "content/sandbox/SandboxScene.h"
 #include "platform/core/SceneManager.h"
 
 namespace rs {
 
 void RegisterGameScenes(SceneManager& scenes) {
-    (void)scenes;
+    // The game's own scenes join here as they are built; until then the engine sandbox is the
+    // scene at build index 0.
+    scenes.Register("sandbox", 0, BuildSandboxScene);
 }
 
 } // namespace rs

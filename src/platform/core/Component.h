@@ -26,6 +26,9 @@ public:
 
     // Lists the fields the inspector (automation, tools) can read and write, by their game names.
     virtual void Reflect(FieldVisitor& visitor);
+    // The few fields that tell a tool at a glance what this component shows (a label's text,
+    // an image's fill); merged into the automation's `find` answer. Most components have none.
+    virtual void ReflectState(FieldVisitor& /*visitor*/) {}
 
 protected:
     Component() = default;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace rs {
+
+// How the game was started; filled from the command line.
+struct AppOptions {
+    bool headless = false;
+    long frames = -1;         // stop after this many frames (< 0: no limit)
+    double seconds = -1;      // stop after this much unscaled game time (< 0: no limit)
+    int fps = 60;             // headless frame rate; every headless frame lasts exactly 1/fps
+    std::filesystem::path dataDir;   // empty: the standard data folder
+    std::string scene;        // empty: the scene at build index 0
+    bool automation = false;  // JSON-lines commands on stdin, replies on stdout
+    bool logToStderr = true;
+};
+
+} // namespace rs

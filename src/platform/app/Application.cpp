@@ -1,0 +1,128 @@
+#include "platform/app/Application.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "platform/app/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/SqliteSettingsStore.h"
+
+namespace rs {
+
+namespace {
+
+std::atomic<bool> stopSignal{false};
+
+void OnSignal(int) { stopSignal.store(true); }
+
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a blocking read of automation input returns so the loop can stop.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
+class Application::InputSystem final : public EngineSystem {
+public:
+    void BeginFrame(float unscaledSeconds) override { Input::BeginFrame(unscaledSeconds); }
+};
+
+// Writes of a frame reach the file in one transaction at its end.
+class Application::StoreSystem final : public EngineSystem {
+public:
+    void EndFrame() override {
+        if (Prefs::HasPendingWrites()) Prefs::Commit();
+    }
+};
+
+Application::Application(AppOptions options)
+    : options_(std::move(options)), input_(std::make_unique<InputSystem>()),
+      storeSystem_(std::make_unique<StoreSystem>()) {
+    if (options_.fps <= 0) options_.fps = 60;
+    Log::SetStderr(options_.logToStderr);
+    engine_.AddSystem(input_.get());
+    engine_.AddSystem(storeSystem_.get());
+    automation_ = std::make_unique<AutomationServer>([this] { RunFrame(); }, 1.0f / float(options_.fps));
+}
+
+Application::~Application() { Shutdown(); }
+
+bool Application::signalled() { return stopSignal.load(); }
+
+bool Application::Start() {
+    InstallSignalHandlers();
+    auto folder = DataFolder::Prepare(options_.dataDir);
+    if (!folder) return false;
+    Log::OpenFile(*folder / "roadside.log");
+    Log::Info("Roadside starting; data folder ", folder->string());
+
+    store_ = SqliteSettingsStore::Open(*folder / "settings.db");
+    Prefs::Use(store_.get());
+
+    SceneManager& scenes = engine_.scenes();
+    bool loaded = false;
+    if (!options_.scene.empty()) {
+        loaded = SceneManager::LoadScene(options_.scene);
+        if (!loaded) return false;
+    } else if (!scenes.registered().empty()) {
+        loaded = SceneManager::LoadScene(0);
+    } else {
+        Log::Warning("No scenes are registered; running an empty world");
+    }
+    // The first frame applies the load, so the game starts inside its first scene.
+    if (loaded) RunFrame();
+    return true;
+}
+
+void Application::RunFrame() { engine_.Frame(1.0f / float(options_.fps)); }
+
+int Application::Run() {
+    if (options_.automation) {
+        automation_->Serve(std::cin, std::cout);
+        Shutdown();
+        return 0;
+    }
+    // With a limit the run is a simulation and goes as fast as it can; without one it is the
+    // game, paced to real time.
+    const bool limited = options_.frames >= 0 || options_.seconds >= 0;
+    const auto frameTime = std::chrono::duration<double>(1.0 / options_.fps);
+    auto next = std::chrono::steady_clock::now();
+    long frames = 0;
+    while (!signalled() && !engine_.quitRequested()) {
+        if (options_.frames >= 0 && frames >= options_.frames) break;
+        if (options_.seconds >= 0 && Time::unscaledTimeAsDouble() + 1e-9 >= options_.seconds) break;
+        RunFrame();
+        ++frames;
+        if (!limited) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    Log::Info("Roadside stopping after ", Time::frameCount(), " frames (", Time::unscaledTimeAsDouble(), " s)");
+    Shutdown();
+    return 0;
+}
+
+void Application::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    if (store_) {
+        Prefs::Commit();
+        Prefs::Use(nullptr);
+        store_.reset();
+    }
+    Log::CloseFile();
+}
+
+} // namespace rs
