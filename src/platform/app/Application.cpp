@@ -64,7 +64,13 @@ bool Application::Start() {
     InstallSignalHandlers();
     auto folder = DataFolder::Prepare(options_.dataDir);
     if (!folder) return false;
-    Log::OpenFile(*folder / "roadside.log");
+    // One previous log is kept; the file never grows past a few megabytes across runs.
+    const auto logFile = *folder / "roadside.log";
+    std::error_code ec;
+    if (std::filesystem::exists(logFile, ec) && std::filesystem::file_size(logFile, ec) > 4 * 1024 * 1024) {
+        std::filesystem::rename(logFile, *folder / "roadside.log.1", ec);
+    }
+    Log::OpenFile(logFile);
     Log::Info("Roadside starting; data folder ", folder->string());
 
     store_ = SqliteSettingsStore::Open(*folder / "settings.db");

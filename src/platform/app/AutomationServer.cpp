@@ -103,6 +103,8 @@ nlohmann::json AutomationServer::Execute(const json& request) {
         return {{"ok", true}};
     }
     if (auto it = handlers_.find(cmd); it != handlers_.end()) return it->second(request);
+    // The window backend registers the real one.
+    if (cmd == "screenshot") return Error("screenshots need a window; this run is headless");
     return Error("unknown command '" + cmd + "'");
 }
 
