@@ -27,7 +27,8 @@ public:
     bool IsRunning(Coroutine handle) const;
     bool OwnedBy(uint32_t slot, const Behaviour* owner) const;
     void StopOwned(uint32_t slot, const Behaviour* owner);
-    std::size_t RunningCount() const { return slots_.size() - freeSlots_.size(); }
+    // Slot 0 is reserved and never runs anything, so it is not counted.
+    std::size_t RunningCount() const { return slots_.size() - 1 - freeSlots_.size(); }
 
     void Park(std::coroutine_handle<> h, const detail::PromiseBase& p, WaitKind kind,
               double seconds, bool (*predicate)(void*), void* context);
