@@ -1,5 +1,7 @@
 #include "platform/app/Application.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -95,7 +97,8 @@ void Application::RunFrame() { engine_.Frame(1.0f / float(options_.fps)); }
 
 int Application::Run() {
     if (options_.automation) {
-        automation_->Serve(std::cin, std::cout);
+        automation_->SetStopCheck([] { return signalled(); });
+        automation_->ServeDescriptor(STDIN_FILENO, std::cout);
         Shutdown();
         return 0;
     }
@@ -104,12 +107,11 @@ int Application::Run() {
     const bool limited = options_.frames >= 0 || options_.seconds >= 0;
     const auto frameTime = std::chrono::duration<double>(1.0 / options_.fps);
     auto next = std::chrono::steady_clock::now();
-    long frames = 0;
     while (!signalled() && !engine_.quitRequested()) {
-        if (options_.frames >= 0 && frames >= options_.frames) break;
+        // The frame that loaded the first scene counts: --frames N runs N frames in all.
+        if (options_.frames >= 0 && long(Time::frameCount()) >= options_.frames) break;
         if (options_.seconds >= 0 && Time::unscaledTimeAsDouble() + 1e-9 >= options_.seconds) break;
         RunFrame();
-        ++frames;
         if (!limited) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
             std::this_thread::sleep_until(next);

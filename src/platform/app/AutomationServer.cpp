@@ -1,7 +1,12 @@
 #include "platform/app/AutomationServer.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include "platform/app/Inspector.h"
@@ -39,6 +44,11 @@ std::string DefaultClick(GameObject& target) {
         return {};
     }
     return "it has nothing to click";
+}
+
+// Numbers past float range would become infinities (the conversion itself is undefined).
+bool FitsFloat(const nlohmann::json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
 }
 
 } // namespace
@@ -117,8 +127,38 @@ void AutomationServer::Serve(std::istream& in, std::ostream& out) {
     }
 }
 
+void AutomationServer::ServeDescriptor(int fd, std::ostream& out) {
+    std::string buffer;
+    char chunk[4096];
+    auto stopped = [&] { return quit_ || (stopCheck_ && stopCheck_()); };
+    while (!stopped()) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;   // end of input ends the run
+        buffer.append(chunk, std::size_t(n));
+        std::size_t start = 0;
+        for (std::size_t nl; !stopped() && (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
+            std::string_view line(buffer.data() + start, nl - start);
+            if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+            out << HandleLine(line) << '\n';
+            out.flush();
+        }
+        buffer.erase(0, start);
+        // A line longer than any command is noise; answer it once and drop it.
+        if (buffer.size() > (16u << 20)) {
+            out << Error("command line too long").dump() << '\n';
+            out.flush();
+            buffer.clear();
+        }
+    }
+}
+
 nlohmann::json AutomationServer::Step(long frames) {
-    for (long i = 0; i < frames && !quit_; ++i) runFrame_();
+    for (long i = 0; i < frames && !quit_ && !(stopCheck_ && stopCheck_()); ++i) runFrame_();
     return {{"ok", true}, {"frame", Time::frameCount()}, {"time", Time::timeAsDouble()},
             {"unscaledTime", Time::unscaledTimeAsDouble()}};
 }
@@ -211,8 +251,8 @@ nlohmann::json AutomationServer::Pointer(const json& request) {
     if (x == request.end() || y == request.end() || !x->is_number() || !y->is_number()) {
         return Error("\"x\" and \"y\" must be numbers");
     }
+    if (!FitsFloat(*x) || !FitsFloat(*y)) return Error("\"x\" and \"y\" must be finite");
     const Vector2 position(x->get<float>(), y->get<float>());
-    if (!std::isfinite(position.x) || !std::isfinite(position.y)) return Error("\"x\" and \"y\" must be finite");
     int button = 0;
     if (auto b = request.find("button"); b != request.end()) {
         if (!b->is_number_integer() || b->get<int64_t>() < 0 || b->get<int64_t>() > 2) return Error("\"button\" must be 0, 1 or 2");
@@ -267,7 +307,7 @@ nlohmann::json AutomationServer::Pref(const json& request) {
             }
             Prefs::SetInt(key, value->get<int>());
         } else if (type == "float") {
-            if (!value->is_number()) return Error("a float value must be a number");
+            if (!FitsFloat(*value)) return Error("a float value must be a number within float range");
             Prefs::SetFloat(key, value->get<float>());
         } else if (type == "string") {
             if (!value->is_string()) return Error("a string value must be a string");

@@ -35,6 +35,10 @@ public:
 
     // Reads commands until quit or end of input; returns when the game should stop.
     void Serve(std::istream& in, std::ostream& out);
+    // The same on a file descriptor, waking up to notice the stop check between commands.
+    void ServeDescriptor(int fd, std::ostream& out);
+    // Asked between frames of a long step and while waiting for input (SIGTERM, SIGINT).
+    void SetStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
     bool quitRequested() const { return quit_; }
 
     static json Error(std::string message);
@@ -56,6 +60,7 @@ private:
     float frameSeconds_;
     std::map<std::string, Handler, std::less<>> handlers_;
     ClickHandler click_;
+    std::function<bool()> stopCheck_;
     bool quit_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/app/Inspector.h"
 
+#include <cmath>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -75,11 +77,16 @@ json AccessToJson(FieldAccess& access, int depth) {
     return ToJson(access.Get());
 }
 
+// Engine fields are floats: a number past float range would land as infinity.
+bool FitsFloat(const json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
 bool Numbers(const json& j, std::size_t count, const char* keys, float* out) {
     if (j.is_array()) {
         if (j.size() != count) return false;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!j[i].is_number()) return false;
+            if (!FitsFloat(j[i])) return false;
             out[i] = j[i].get<float>();
         }
         return true;
@@ -87,7 +94,7 @@ bool Numbers(const json& j, std::size_t count, const char* keys, float* out) {
     if (j.is_object()) {
         for (std::size_t i = 0; i < count; ++i) {
             auto it = j.find(std::string(1, keys[i]));
-            if (it == j.end() || !it->is_number()) return false;
+            if (it == j.end() || !FitsFloat(*it)) return false;
             out[i] = it->get<float>();
         }
         return true;
@@ -105,12 +112,20 @@ std::string FromJson(const json& j, FieldKind kind, FieldValue& out) {
         return {};
     case FieldKind::Int:
         if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT64_MAX)) return "integer out of range";
-        if (j.is_number_integer()) out = j.get<int64_t>();
-        else if (j.is_number_float()) out = j.get<double>();
-        else return "expected an integer";
+        if (j.is_number_integer()) {
+            out = j.get<int64_t>();
+        } else if (j.is_number_float()) {
+            // Past the int64 range, the integral check further down would convert out of range.
+            const double d = j.get<double>();
+            if (!(d >= -0x1p63 && d < 0x1p63)) return "integer out of range";
+            out = d;
+        } else {
+            return "expected an integer";
+        }
         return {};
     case FieldKind::Float:
         if (!j.is_number()) return "expected a number";
+        if (!FitsFloat(j)) return "number out of range";
         out = j.get<double>();
         return {};
     case FieldKind::String:

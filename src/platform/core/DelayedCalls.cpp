@@ -72,6 +72,9 @@ void DelayedCalls::RunDue(uint64_t frame, double scaledTime) {
             thunk(*owner);
         } catch (const std::exception& e) {
             Log::Error("Delayed call on '", owner->name(), "' (", owner->TypeName(), ") failed: ", e.what());
+        } catch (...) {
+            // Anything else must not escape the frame either, or running_ stays stuck on.
+            Log::Error("Delayed call on '", owner->name(), "' (", owner->TypeName(), ") failed: unknown exception");
         }
     }
     running_ = false;

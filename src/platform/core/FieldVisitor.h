@@ -92,7 +92,8 @@ template <class I> std::string IntFrom(const FieldValue& value, I& out) {
     int64_t n;
     if (auto* i = std::get_if<int64_t>(&value)) {
         n = *i;
-    } else if (auto* d = std::get_if<double>(&value); d && *d == double(int64_t(*d))) {
+    } else if (auto* d = std::get_if<double>(&value);
+               d && *d >= -9223372036854775808.0 && *d < 9223372036854775808.0 && *d == double(int64_t(*d))) {
         n = int64_t(*d);
     } else {
         return "expected an integer";
