@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -25,10 +26,10 @@ public:
         Ref<Object> life;
         if constexpr (std::is_base_of_v<Object, T>) life = owner;
         Push([owner](Args... args) { (owner->*Method)(std::forward<Args>(args)...); }, owner,
-             reinterpret_cast<const void*>(&Thunk<Method, T>), life);
+             &keyOf<Method, T>, life);
     }
     template <auto Method, class T> void Remove(T* owner) {
-        const void* key = reinterpret_cast<const void*>(&Thunk<Method, T>);
+        const void* key = &keyOf<Method, T>;
         for (Listener& l : listeners_) {
             if (l.owner == owner && l.key == key) l.removed = true;
         }
@@ -56,7 +57,14 @@ public:
                 continue;
             }
             Callback fn = listeners_[i].fn;   // the vector may grow inside the call
-            fn(args...);
+            // A failing listener costs a log line; the others still hear the event.
+            try {
+                fn(args...);
+            } catch (const std::exception& e) {
+                Log::Error("Event listener failed: ", e.what());
+            } catch (...) {
+                Log::Error("Event listener failed: unknown exception");
+            }
         }
         --depth_;
         Compact();
@@ -78,7 +86,8 @@ private:
         bool tracksLife;
         bool removed;
     };
-    template <auto Method, class T> static void Thunk() {}
+    // One distinct object per listener method: its address identifies the method for Remove.
+    template <auto Method, class T> static inline const char keyOf = 0;
 
     uint64_t Push(Callback fn, const void* owner, const void* key, Ref<Object> life) {
         const uint64_t id = ++nextId_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -120,9 +121,15 @@ template <class T> std::string FromValue(const FieldValue& value, T& out) {
     } else if constexpr (std::is_integral_v<T>) {
         return IntFrom(value, out);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (auto* d = std::get_if<double>(&value)) out = T(*d);
-        else if (auto* i = std::get_if<int64_t>(&value)) out = T(*i);
+        double d;
+        if (auto* pd = std::get_if<double>(&value)) d = *pd;
+        else if (auto* i = std::get_if<int64_t>(&value)) d = double(*i);
         else return "expected a number";
+        // NaN or infinity would spread through the scene; a double past the float range does not
+        // convert at all.
+        if (!std::isfinite(d)) return "expected a finite number";
+        if (std::fabs(d) > double(std::numeric_limits<T>::max())) return "number out of range";
+        out = T(d);
         return {};
     } else {
         if (auto* v = std::get_if<T>(&value)) {

@@ -131,7 +131,9 @@ void SceneManager::Switch(int entry) {
     sceneUnloading.Invoke(oldHandle);
     world_.DestroyScene(oldHandle);
 
-    const Entry& e = entries_[std::size_t(entry)];
+    // A copy: a builder may register scenes (a boot scene does), which moves or replaces the
+    // entry, and with it the very function being run.
+    const Entry e = entries_[std::size_t(entry)];
     active_ = {e.name, e.buildIndex, nextHandle_++};
     world_.SetActiveScene(active_.handle);
     Log::Info("Loading scene '", e.name, "'");
@@ -141,6 +143,8 @@ void SceneManager::Switch(int entry) {
             if (e.build) e.build();
         } catch (const std::exception& ex) {
             Log::Error("Building scene '", e.name, "' failed: ", ex.what());
+        } catch (...) {
+            Log::Error("Building scene '", e.name, "' failed: unknown exception");
         }
     }
     sceneLoaded.Invoke(active_);

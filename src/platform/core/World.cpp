@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/DelayedCalls.h"
@@ -306,6 +307,19 @@ void World::DestroyObjectNow(GameObject* object) {
         b->CancelInvoke();
         RemoveBehaviour(b);
     }
+    // The hooks may have hung other objects under the dying ones. Those are cut loose (as roots)
+    // and destroyed through the queue, with their own hooks, instead of keeping a freed parent.
+    std::unordered_set<const Transform*> dying;
+    for (GameObject* o : subtree) dying.insert(o->transform());
+    for (GameObject* o : subtree) {
+        const std::vector<Transform*> children = o->transform()->children_;
+        for (Transform* child : children) {
+            if (dying.count(child)) continue;
+            std::erase(o->transform()->children_, child);
+            child->parent_ = nullptr;
+            RequestDestroy(child->gameObject(), 0);
+        }
+    }
     if (Transform* parent = object->transform()->parent()) {
         std::erase(parent->children_, object->transform());
         object->transform()->parent_ = nullptr;
@@ -313,23 +327,38 @@ void World::DestroyObjectNow(GameObject* object) {
     // Children first, so no object outlives its parent's memory.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
-        o->transform()->children_.clear();
-        // Components go in reverse order of addition; the Transform (first) goes last.
-        while (!o->components_.empty()) o->components_.pop_back();
+        Transform* t = o->transform();
+        // A hook may have moved it under a living object: leave that parent no stale child. (A
+        // dying parent may be freed already; it is only compared, never read.)
+        if (t->parent_ && !dying.count(t->parent_)) std::erase(t->parent_->children_, t);
+        t->parent_ = nullptr;
+        t->children_.clear();
+        // Components go in reverse order of addition; the Transform (first) goes last. Behaviours
+        // a hook added are unlisted here too.
+        while (!o->components_.empty()) {
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_.back().get())) RemoveBehaviour(b);
+            o->components_.pop_back();
+        }
         objects_[o->worldIndex_].reset();
         objectHoles_ = true;
     }
 }
 
 void World::DestroyScene(int sceneHandle) {
-    std::vector<Ref<GameObject>> roots;
-    for (const auto& o : objects_) {
-        if (o && !o->transform()->parent() && o->sceneHandle_ == sceneHandle) roots.push_back(o.get());
+    // OnDestroy may spawn objects (debris, a sound) into the dying scene; they go with it rather
+    // than linger under a handle no later load will ever clear. Bounded against endless spawns.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (const auto& o : objects_) {
+            if (o && !o->transform()->parent() && o->sceneHandle_ == sceneHandle) roots.push_back(o.get());
+        }
+        if (roots.empty()) return;
+        for (const Ref<GameObject>& r : roots) {
+            if (GameObject* o = r.get()) DestroyObjectNow(o);
+        }
+        ProcessDestroys();
     }
-    for (const Ref<GameObject>& r : roots) {
-        if (GameObject* o = r.get()) DestroyObjectNow(o);
-    }
-    ProcessDestroys();
+    Log::Warning("Objects kept spawning while scene ", sceneHandle, " was unloaded; some are left");
 }
 
 void World::DestroyAll() {
