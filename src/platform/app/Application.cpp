@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "platform/ui/ClickAsPlayer.h"
 
 namespace rs {
 
@@ -56,6 +57,8 @@ Application::Application(AppOptions options)
     engine_.AddSystem(input_.get());
     engine_.AddSystem(storeSystem_.get());
     automation_ = std::make_unique<AutomationServer>([this] { RunFrame(); }, 1.0f / float(options_.fps));
+    // Tools click through the pointer's own hit test, so a covered button refuses for them too.
+    automation_->SetClickHandler(ClickAsPlayer);
 }
 
 Application::~Application() { Shutdown(); }

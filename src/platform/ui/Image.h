@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace rs {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+// A picture on a widget, named by its sprite until the renderer brings real sprites. Filled
+// images show only fillAmount of the picture (a progress bar, a radial timer).
+class Image final : public Graphic {
+public:
+    std::string spriteName;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+
+    float fillAmount() const { return fillAmount_; }
+    // Clamped to 0..1; a non-finite amount is refused with a warning and the old one kept.
+    void SetFillAmount(float amount);
+
+    void Reflect(FieldVisitor& visitor) override;
+    void ReflectState(FieldVisitor& visitor) override;
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+} // namespace rs
