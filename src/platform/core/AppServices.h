@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace rs {
+
+// What the running application tells the game about itself (package id, data folder) and the
+// few requests the game makes of the host (open an address, quit).
+class AppServices {
+public:
+    static constexpr std::string_view defaultPackageId = "com.lumen42.roadside";
+
+    static const std::string& packageId();
+    // An empty id would build broken store links; it is refused and the old one kept.
+    static void SetPackageId(std::string_view id);
+
+    // Empty until the app sets it at start.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(std::string_view path);
+
+    // Records the address on the "urls" channel and hands it to the opener, if one is installed.
+    // An empty address is refused (false). A failing opener is logged, never thrown through.
+    static bool OpenURL(std::string_view url);
+    // The platform's URL handler; null removes it.
+    static void SetUrlOpener(std::function<void(const std::string&)> opener);
+
+    static void Quit();
+
+    // Back to the start-up state (tests).
+    static void Reset();
+};
+
+} // namespace rs
