@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/app/DataFolder.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -69,6 +70,7 @@ bool Application::Start() {
     InstallSignalHandlers();
     auto folder = DataFolder::Prepare(options_.dataDir);
     if (!folder) return false;
+    AppServices::SetPersistentDataPath(folder->string());
     // One previous log is kept; the file never grows past a few megabytes across runs.
     const auto logFile = *folder / "roadside.log";
     std::error_code ec;
