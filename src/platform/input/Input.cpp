@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -17,7 +18,9 @@ constexpr int buttonCount = 3;
 constexpr std::size_t maxWarnedAxisNames = 64;
 constexpr std::size_t initialQueueReserve = 256;
 
-enum class EventType : std::uint8_t { Key, PointerButton, PointerMove, PointerDelta, Touch, Acceleration };
+enum class EventType : std::uint8_t {
+    Key, PointerButton, PointerMove, PointerDelta, Touch, Acceleration, PadConnected, PadAxis, PadButton
+};
 
 struct Event {
     EventType type;
@@ -63,6 +66,9 @@ struct State {
     bool hasKeyboard = true;
     bool touchSupported = false;
     Vector3 gravity = Vector3(0.0f, -1.0f, 0.0f);
+    bool padConnected = false;
+    std::array<float, gamepadAxisCount> padAxes{};   // raw, clamped to range
+    std::array<Flags, gamepadButtonCount> padButtons{};
     std::array<float, axisCount> sensitivity{};
     float smoothHorizontal = 0;
     float smoothVertical = 0;
@@ -219,6 +225,19 @@ void Apply(const Event& e) {
         break;
     case EventType::Touch: ApplyTouch(e.index, e.phase, Vector2(e.x, e.y)); break;
     case EventType::Acceleration: s.gravity = Vector3(e.x, e.y, e.z); break;
+    case EventType::PadConnected:
+        if (!e.down) {
+            for (Flags& f : s.padButtons) ApplyPress(f, false);
+            s.padAxes.fill(0.0f);
+        }
+        s.padConnected = e.down;
+        break;
+    case EventType::PadAxis:
+        if (s.padConnected) s.padAxes[static_cast<std::size_t>(e.index)] = e.x;
+        break;
+    case EventType::PadButton:
+        if (s.padConnected) ApplyPress(s.padButtons[static_cast<std::size_t>(e.index)], e.down);
+        break;
     }
 }
 
@@ -250,6 +269,25 @@ float MoveToward(float current, float target, float maxStep) {
 const Flags* KeyFlags(KeyCode key) {
     if (!IsPressableKey(key)) return nullptr;
     return &S().keys[static_cast<int>(key)];
+}
+
+bool IsTrigger(int axis) {
+    return axis == static_cast<int>(GamepadAxis::LeftTrigger) || axis == static_cast<int>(GamepadAxis::RightTrigger);
+}
+
+// Inside the dead zone reads 0; past it the rest of the travel is stretched back to 0..1, so
+// the axis has no jump at the edge of the zone.
+float ApplyDeadZone(float raw, float deadZone) {
+    const float magnitude = std::fabs(raw);
+    if (magnitude <= deadZone) return 0.0f;
+    const float scaled = std::min((magnitude - deadZone) / (1.0f - deadZone), 1.0f);
+    return raw < 0.0f ? -scaled : scaled;
+}
+
+const Flags* PadButtonFlags(GamepadButton button) {
+    const int b = static_cast<int>(button);
+    if (b < 0 || b >= gamepadButtonCount) return nullptr;
+    return &S().padButtons[static_cast<std::size_t>(b)];
 }
 
 const Flags* ButtonFlags(int button) {
@@ -397,6 +435,32 @@ void Input::SetAcceleration(Vector3 gravity) {
     S().gravity = gravity;
 }
 
+// --- gamepad ---
+
+bool Input::gamepadConnected() { return S().padConnected; }
+
+float Input::GetGamepadAxis(GamepadAxis axis) {
+    const int a = static_cast<int>(axis);
+    if (a < 0 || a >= gamepadAxisCount) return 0.0f;
+    const float raw = S().padAxes[static_cast<std::size_t>(a)];
+    return ApplyDeadZone(raw, IsTrigger(a) ? gamepadTriggerDeadZone : gamepadStickDeadZone);
+}
+
+bool Input::GetGamepadButton(GamepadButton button) {
+    const Flags* f = PadButtonFlags(button);
+    return f && f->held;
+}
+
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+    const Flags* f = PadButtonFlags(button);
+    return f && f->down;
+}
+
+bool Input::GetGamepadButtonUp(GamepadButton button) {
+    const Flags* f = PadButtonFlags(button);
+    return f && f->up;
+}
+
 // --- feed ---
 
 void Input::QueueKey(KeyCode key, bool down) {
@@ -471,6 +535,36 @@ void Input::QueueAcceleration(Vector3 gravity) {
     Push(e);
 }
 
+void Input::QueueGamepadConnected(bool connected) {
+    Event e{EventType::PadConnected};
+    e.down = connected;
+    Push(e);
+}
+
+void Input::QueueGamepadAxis(GamepadAxis axis, float value) {
+    const int a = static_cast<int>(axis);
+    if (a < 0 || a >= gamepadAxisCount || !Finite(value)) {
+        Log::Warning("Input: bad gamepad axis event (axis ", a, ") dropped");
+        return;
+    }
+    Event e{EventType::PadAxis};
+    e.index = a;
+    e.x = std::clamp(value, IsTrigger(a) ? 0.0f : -1.0f, 1.0f);
+    Push(e);
+}
+
+void Input::QueueGamepadButton(GamepadButton button, bool down) {
+    const int b = static_cast<int>(button);
+    if (b < 0 || b >= gamepadButtonCount) {
+        Log::Warning("Input: gamepad event for invalid button ", b, " dropped");
+        return;
+    }
+    Event e{EventType::PadButton};
+    e.index = b;
+    e.down = down;
+    Push(e);
+}
+
 // --- frame loop ---
 
 void Input::BeginFrame(float unscaledDeltaTime) {
@@ -479,6 +573,7 @@ void Input::BeginFrame(float unscaledDeltaTime) {
 
     for (Flags& f : s.keys) f.down = f.up = false;
     for (Flags& f : s.buttons) f.down = f.up = false;
+    for (Flags& f : s.padButtons) f.down = f.up = false;
     s.delta = Vector2::zero();
 
     // Touches that ended last frame have had their frame; the rest stand still until an
@@ -536,6 +631,9 @@ void Input::Reset() {
     s.hasKeyboard = true;
     s.touchSupported = false;
     s.gravity = Vector3(0.0f, -1.0f, 0.0f);
+    s.padConnected = false;
+    s.padAxes.fill(0.0f);
+    s.padButtons.fill(Flags{});
     s.ResetSettings();
     s.smoothHorizontal = 0;
     s.smoothVertical = 0;

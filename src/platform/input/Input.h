@@ -10,6 +10,12 @@
 
 namespace rs {
 
+// Sticks read -1..1 (x right, y up), triggers 0..1.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+enum class GamepadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight };
+inline constexpr int gamepadAxisCount = 6;
+inline constexpr int gamepadButtonCount = 12;
+
 // The game's view of the player's hands, one snapshot per frame.
 //
 // Whoever owns the devices (the SDL window, an automation script, a test) queues raw events
@@ -76,6 +82,19 @@ public:
     static Vector3 acceleration();
     static void SetAcceleration(Vector3 gravity); // main thread, takes effect at once
 
+    // --- gamepad (the first one the backend found) ---
+    // Axes past a small dead zone are rescaled so they still start at 0 and reach full
+    // travel; nothing inside it, so a worn stick resting off-centre does not steer. With no
+    // pad connected every axis reads 0 and every button false. Disconnecting releases the
+    // held buttons (they report Up that frame) and centres the axes.
+    static bool gamepadConnected();
+    static float GetGamepadAxis(GamepadAxis axis);
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static bool GetGamepadButtonUp(GamepadButton button);
+    static constexpr float gamepadStickDeadZone = 0.15f;
+    static constexpr float gamepadTriggerDeadZone = 0.05f;
+
     // --- feed (thread-safe) ---
     // Events with a non-finite coordinate, an invalid key or a negative button are dropped
     // with a warning. The queue is bounded; past the bound events are dropped and BeginFrame
@@ -88,6 +107,12 @@ public:
     static void QueuePointerDelta(Vector2 delta);
     static void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void QueueAcceleration(Vector3 gravity);
+    // Axis and button events while no pad is connected are ignored (a stray report after the
+    // pad went away). Non-finite values and out-of-range enum values are dropped with a
+    // warning; values past the axis' range are clamped.
+    static void QueueGamepadConnected(bool connected);
+    static void QueueGamepadAxis(GamepadAxis axis, float value);
+    static void QueueGamepadButton(GamepadButton button, bool down);
     static constexpr std::size_t queueCapacity = 4096;
 
     // --- frame loop (main thread) ---
