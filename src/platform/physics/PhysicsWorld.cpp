@@ -1,0 +1,727 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rs {
+
+namespace {
+
+// Broadphase groups. Static geometry never meets static geometry, kinematic bodies (moved by
+// game code) only meet what can react to them, and a trigger needs a body on one side.
+constexpr int groupStatic = 1;
+constexpr int groupDynamic = 2;
+constexpr int groupKinematic = 4;
+constexpr int groupTriggerStatic = 8;
+constexpr int groupTriggerBody = 16;
+constexpr int groupAll = 31;
+
+int MaskOf(int group) {
+    switch (group) {
+    case groupStatic: return groupDynamic | groupTriggerBody;
+    case groupKinematic: return groupDynamic | groupTriggerStatic | groupTriggerBody;
+    case groupTriggerStatic: return groupDynamic | groupKinematic | groupTriggerBody;
+    default: return groupAll;
+    }
+}
+
+const PhysicsHandle* HandleOf(const btCollisionObject* o) {
+    return o ? static_cast<const PhysicsHandle*>(o->getUserPointer()) : nullptr;
+}
+
+// Contacts closer than this count as touching; Bullet keeps points a little past zero so a
+// resting body does not flicker between touching and not.
+constexpr float touchDistance = 0.02f;
+
+bool Near(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-8f; }
+bool Near(const Quaternion& a, const Quaternion& b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-7f; }
+
+Vector3 AbsScale(const Vector3& s) { return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
+
+// A collider's pose in the world: its object's, moved by its centre.
+void ColliderPose(const Collider& c, const Vector3& center, Vector3& pos, Quaternion& rot) {
+    Transform* t = c.transform();
+    rot = t->rotation();
+    pos = t->position() + rot * Vector3::Scale(center, t->lossyScale());
+}
+
+struct OverlapFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) {
+            return false;
+        }
+        const PhysicsHandle* h0 = HandleOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const PhysicsHandle* h1 = HandleOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        // A body's own triggers never report the body.
+        return !(h0 && h1 && h0->body && h0->body == h1->body);
+    }
+};
+
+} // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    OverlapFilter filter;
+};
+
+PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+    bt_->world.setGravity(ToBt(gravity_));
+    bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    // Static geometry is re-boxed only when it moves.
+    bt_->world.setForceUpdateAllAabbs(false);
+    current_ = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components may outlive us (the engine tears the scene down later): leave them detached.
+    for (Collider* c : colliders_) {
+        if (c->object_) bt_->world.removeCollisionObject(c->object_.get());
+        c->object_.reset();
+        c->shape_.reset();
+        c->bound_ = false;
+        c->body_ = nullptr;
+        c->world_ = nullptr;
+    }
+    for (Rigidbody* b : bodies_) {
+        if (b->inWorld_) bt_->world.removeRigidBody(b->body_.get());
+        b->body_.reset();
+        b->compound_.reset();
+        b->children_.clear();
+        b->inWorld_ = false;
+        b->world_ = nullptr;
+    }
+    if (current_ == this) current_ = nullptr;
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    gravity_ = g;
+    bt_->world.setGravity(ToBt(g));
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return bt_->world; }
+void PhysicsWorld::AddAction(btActionInterface* action) { bt_->world.addAction(action); }
+void PhysicsWorld::RemoveAction(btActionInterface* action) { bt_->world.removeAction(action); }
+
+// --- membership -------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider* c) {
+    if (c->world_ == this) return;
+    c->world_ = this;
+    colliders_.push_back(c);
+    dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+    if (c->world_ != this) return;
+    ++busy_;
+    if (c->bound_) Unbind(c);
+    std::erase(colliders_, c);
+    c->world_ = nullptr;
+    --busy_;
+    FlushPending();
+}
+
+void PhysicsWorld::Register(Rigidbody* b) {
+    if (b->world_ == this) return;
+    b->world_ = this;
+    bodies_.push_back(b);
+    dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* b) {
+    if (b->world_ != this) return;
+    ++busy_;
+    if (b->body_) {
+        EndPairs(b->body_.get(), nullptr);
+        if (!b->kinematic_ && b->inWorld_) {
+            b->velocity_ = FromBt(b->body_->getLinearVelocity());
+            b->angularVelocity_ = FromBt(b->body_->getAngularVelocity());
+        }
+        if (b->inWorld_) bt_->world.removeRigidBody(b->body_.get());
+    }
+    b->inWorld_ = false;
+    // Its colliders stay where they are; the next build makes them static or hands them to a
+    // body further up.
+    const std::vector<Collider*> children = b->children_;
+    for (Collider* c : children) Unbind(c);
+    b->children_.clear();
+    b->compoundDirty_ = true;
+    std::erase(bodies_, b);
+    b->world_ = nullptr;
+    // Triggers riding on it move to their new owner too.
+    dirty_ = true;
+    --busy_;
+    FlushPending();
+}
+
+Rigidbody* PhysicsWorld::OwnerBody(const Collider* c) const {
+    for (Transform* t = c->transform(); t; t = t->parent()) {
+        auto* b = t->gameObject()->GetComponent<Rigidbody>();
+        if (b && b->world_ == this) return b;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::EnsureBuilt() {
+    if (!dirty_) return;
+    ++busy_;
+    dirty_ = false;
+    for (Rigidbody* b : bodies_) {
+        if (!b->body_) {
+            CreateBody(b);
+        } else if (!b->inWorld_) {
+            AddToWorld(b);
+            // Back from a hide: carry on with what it had (or what the game gave it meanwhile).
+            if (!b->kinematic_) {
+                b->body_->setLinearVelocity(ToBt(b->velocity_));
+                b->body_->setAngularVelocity(ToBt(b->angularVelocity_));
+            }
+        }
+    }
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (c->bound_) {
+            const bool stale = c->body_ != OwnerBody(c) || c->boundTrigger_ != c->isTrigger ||
+                               c->boundKey_ != c->shapeKey() || !Near(c->boundScale_, AbsScale(c->transform()->lossyScale()));
+            if (stale) Unbind(c);
+        }
+        if (!c->bound_) Bind(c);
+    }
+    for (Rigidbody* b : bodies_) {
+        if (b->compoundDirty_) RebuildCompound(b);
+    }
+    --busy_;
+    FlushPending();
+}
+
+void PhysicsWorld::CreateBody(Rigidbody* b) {
+    b->handle_ = PhysicsHandle{nullptr, b, false};
+    b->compound_ = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, b->compound_.get(), btVector3(1, 1, 1));
+    b->body_ = std::make_unique<btRigidBody>(info);
+    b->body_->setUserPointer(&b->handle_);
+    b->compoundDirty_ = true;
+    RebuildCompound(b);
+    if (!b->kinematic_) {
+        b->body_->setLinearVelocity(ToBt(b->velocity_));
+        b->body_->setAngularVelocity(ToBt(b->angularVelocity_));
+    }
+}
+
+void PhysicsWorld::AddToWorld(Rigidbody* b) {
+    btRigidBody* body = b->body_.get();
+    b->ApplyMassProps();
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b->kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(flags);
+    if (b->useGravity_) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    }
+    b->ApplyDamping();
+    b->ApplyFactors();
+    const int group = b->kinematic_ ? groupKinematic : groupDynamic;
+    bt_->world.addRigidBody(body, group, MaskOf(group));
+    if (!b->useGravity_) body->setGravity(btVector3(0, 0, 0));
+    if (b->kinematic_) {
+        body->forceActivationState(DISABLE_DEACTIVATION);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body->forceActivationState(ACTIVE_TAG);
+        body->activate(true);
+    }
+    b->inWorld_ = true;
+}
+
+void PhysicsWorld::Readd(Rigidbody* b) {
+    if (!b->body_ || !b->inWorld_) return;
+    bt_->world.removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+    AddToWorld(b);
+}
+
+void PhysicsWorld::RebuildCompound(Rigidbody* b) {
+    Transform* t = b->transform();
+    const Vector3 bodyPos = t->position();
+    const Quaternion bodyRot = t->rotation();
+    const Quaternion inv = Quaternion::Inverse(bodyRot);
+    b->comOffset_ = Vector3::Scale(b->centerOfMass_, t->lossyScale());
+    auto compound = std::make_unique<btCompoundShape>();
+    for (Collider* c : b->children_) {
+        Vector3 p;
+        Quaternion r;
+        ColliderPose(*c, c->shapeCenter(), p, r);
+        const Vector3 local = inv * (p - bodyPos) - b->comOffset_;
+        compound->addChildShape(ToBt(local, inv * r), c->shape_.get());
+    }
+    const bool wasIn = b->inWorld_;
+    if (wasIn) bt_->world.removeRigidBody(b->body_.get());
+    b->inWorld_ = false;
+    b->body_->setCollisionShape(compound.get());
+    b->compound_ = std::move(compound);
+    const btTransform pose = ToBt(bodyPos + bodyRot * b->comOffset_, bodyRot);
+    b->body_->setWorldTransform(pose);
+    b->body_->setInterpolationWorldTransform(pose);
+    b->lastPosition_ = bodyPos;
+    b->lastRotation_ = bodyRot;
+    b->compoundDirty_ = false;
+    AddToWorld(b);
+}
+
+void PhysicsWorld::Bind(Collider* c) {
+    Rigidbody* owner = OwnerBody(c);
+    const Vector3 scale = AbsScale(c->transform()->lossyScale());
+    const bool onBody = owner && !c->isTrigger;
+    c->bound_ = true;
+    c->body_ = owner;
+    c->boundTrigger_ = c->isTrigger;
+    c->boundKey_ = c->shapeKey();
+    c->boundScale_ = scale;
+    c->handle_ = PhysicsHandle{c, owner, c->isTrigger};
+    c->shape_ = c->BuildShape(scale, onBody);
+    if (!c->shape_) return;   // nothing to collide with yet (a mesh collider without a mesh)
+    if (onBody) {
+        owner->children_.push_back(c);
+        owner->compoundDirty_ = true;
+        return;
+    }
+    c->object_ = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = c->object_.get();
+    o->setCollisionShape(c->shape_.get());
+    o->setUserPointer(&c->handle_);
+    int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    ColliderPose(*c, c->shapeCenter(), c->lastPosition_, c->lastRotation_);
+    o->setWorldTransform(ToBt(c->lastPosition_, c->lastRotation_));
+    const int group = c->isTrigger ? (owner ? groupTriggerBody : groupTriggerStatic) : groupStatic;
+    bt_->world.addCollisionObject(o, group, MaskOf(group));
+    // Static things sleep, so Bullet neither re-boxes them nor pairs them with sleeping bodies;
+    // a trigger riding on a body stays awake with it.
+    o->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Unbind(Collider* c) {
+    EndPairs(c->object_.get(), c);
+    if (c->object_) {
+        bt_->world.removeCollisionObject(c->object_.get());
+        c->object_.reset();
+    } else if (c->body_ && c->shape_) {
+        Rigidbody* b = c->body_;
+        auto it = std::find(b->children_.begin(), b->children_.end(), c);
+        if (it != b->children_.end()) {
+            const int index = int(it - b->children_.begin());
+            // Same swap-with-last as Bullet's, so indexes keep matching until the rebuild.
+            if (b->compound_ && index < b->compound_->getNumChildShapes()) b->compound_->removeChildShapeByIndex(index);
+            std::swap(b->children_[std::size_t(index)], b->children_.back());
+            b->children_.pop_back();
+        }
+        b->compoundDirty_ = true;
+        dirty_ = true;
+    }
+    c->shape_.reset();
+    c->bound_ = false;
+    c->body_ = nullptr;
+}
+
+// --- stepping ---------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    ++busy_;
+    EnsureBuilt();
+    PushPoses(lastStep_);
+    --busy_;
+    FlushPending();
+}
+
+void PhysicsWorld::PushPoses(float seconds) {
+    for (Collider* c : colliders_) {
+        if (!c->object_) continue;
+        Vector3 p;
+        Quaternion r;
+        ColliderPose(*c, c->shapeCenter(), p, r);
+        if (Near(p, c->lastPosition_) && Near(r, c->lastRotation_)) continue;
+        c->lastPosition_ = p;
+        c->lastRotation_ = r;
+        c->object_->setWorldTransform(ToBt(p, r));
+        bt_->world.updateSingleAabb(c->object_.get());
+    }
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_) continue;
+        btRigidBody* body = b->body_.get();
+        Transform* t = b->transform();
+        const Vector3 p = t->position();
+        const Quaternion r = t->rotation();
+        const bool moved = !Near(p, b->lastPosition_) || !Near(r, b->lastRotation_);
+        if (b->kinematic_) {
+            b->preStepVelocity_ = moved ? (p - b->lastPosition_) / seconds : Vector3::zero();
+            if (moved) {
+                const btTransform pose = ToBt(p + r * b->comOffset_, r);
+                body->setWorldTransform(pose);
+                // A jump across the map is a placement, not a motion that should hit anything.
+                if ((p - b->lastPosition_).magnitude() > 10.0f) {
+                    body->setInterpolationWorldTransform(pose);
+                    b->preStepVelocity_ = Vector3::zero();
+                }
+            }
+        } else {
+            if (moved) {
+                // Game code placed the body: take the new pose, keep the velocity.
+                const btTransform pose = ToBt(p + r * b->comOffset_, r);
+                body->setWorldTransform(pose);
+                body->setInterpolationWorldTransform(pose);
+                body->activate(true);
+                bt_->world.updateSingleAabb(body);
+            }
+            b->preStepVelocity_ = FromBt(body->getLinearVelocity());
+        }
+        b->lastPosition_ = p;
+        b->lastRotation_ = r;
+    }
+}
+
+void PhysicsWorld::PullPoses() {
+    for (Rigidbody* b : bodies_) {
+        if (!b->inWorld_ || b->kinematic_ || !b->body_->isActive()) continue;
+        const btTransform& pose = b->body_->getWorldTransform();
+        const Quaternion r = FromBt(pose.getRotation()).normalized();
+        const Vector3 p = FromBt(pose.getOrigin()) - r * b->comOffset_;
+        b->transform()->SetPositionAndRotation(p, r);
+        b->lastPosition_ = b->transform()->position();
+        b->lastRotation_ = b->transform()->rotation();
+    }
+}
+
+void PhysicsWorld::Step(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    lastStep_ = seconds;
+    ++busy_;
+    for (Collider* c : colliders_) {
+        if (!c->bound_ || c->boundTrigger_ != c->isTrigger || c->boundKey_ != c->shapeKey()) dirty_ = true;
+    }
+    EnsureBuilt();
+    PushPoses(seconds);
+    bt_->world.stepSimulation(seconds, 0);
+    PullPoses();
+    ++stepIndex_;
+    std::vector<Event> events;
+    GatherPairs(events);
+    for (Event& e : events) pending_.push_back(std::move(e));
+    --busy_;
+    FlushPending();
+}
+
+// --- pairs and notifications ------------------------------------------------------------------
+
+PhysicsWorld::Side PhysicsWorld::SideOf(const btCollisionObject* object, int childIndex) const {
+    Side side;
+    const PhysicsHandle* h = HandleOf(object);
+    if (!h) return side;
+    if (h->collider) {
+        side.collider = h->collider;
+        side.body = h->body;
+        return side;
+    }
+    Rigidbody* b = h->body;
+    if (!b || b->children_.empty()) return side;
+    if (childIndex < 0 || std::size_t(childIndex) >= b->children_.size()) childIndex = 0;
+    side.collider = b->children_[std::size_t(childIndex)];
+    side.body = b;
+    return side;
+}
+
+void PhysicsWorld::GatherPairs(std::vector<Event>& events) {
+    btCollisionDispatcher& dispatcher = bt_->dispatcher;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const PhysicsHandle* h0 = HandleOf(o0);
+        const PhysicsHandle* h1 = HandleOf(o1);
+        if (!h0 || !h1) continue;
+        const bool trigger = h0->trigger || h1->trigger;
+        const float limit = trigger ? 0.0f : touchDistance;
+        int deepest = -1;
+        for (int k = 0; k < points; ++k) {
+            const float d = m->getContactPoint(k).getDistance();
+            if (d < limit && (deepest < 0 || d < m->getContactPoint(deepest).getDistance())) deepest = k;
+        }
+        if (deepest < 0) continue;
+        const PairKey key = o0 < o1 ? PairKey{o0, o1} : PairKey{o1, o0};
+        auto it = pairs_.find(key);
+        if (it != pairs_.end()) {
+            it->second.seen = stepIndex_;
+            continue;
+        }
+        const btManifoldPoint& pt = m->getContactPoint(deepest);
+        Pair pair;
+        pair.a = o0;
+        pair.b = o1;
+        pair.trigger = trigger;
+        pair.sideA = SideOf(o0, pt.m_index0);
+        pair.sideB = SideOf(o1, pt.m_index1);
+        pair.seen = stepIndex_;
+        if (!pair.sideA.collider || !pair.sideB.collider) continue;
+        Event e{trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, key, pair.sideA, pair.sideB, {}, {}, {}};
+        if (!trigger) {
+            for (int k = 0; k < points; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                if (p.getDistance() >= limit) continue;
+                ContactPoint cp;
+                cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                cp.normal = FromBt(p.m_normalWorldOnB);   // from b toward a
+                cp.separation = p.getDistance();
+                e.contacts.push_back(cp);
+            }
+            if (Rigidbody* rb = pair.sideA.body.get()) e.velocityA = rb->preStepVelocity_;
+            if (Rigidbody* rb = pair.sideB.body.get()) e.velocityB = rb->preStepVelocity_;
+        }
+        pairs_.emplace(key, std::move(pair));
+        events.push_back(std::move(e));
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.seen == stepIndex_) {
+            ++it;
+            continue;
+        }
+        const Pair& p = it->second;
+        events.push_back(Event{p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->first, p.sideA,
+                               p.sideB, {}, {}, {}});
+        it = pairs_.erase(it);
+    }
+}
+
+void PhysicsWorld::EndPairs(const btCollisionObject* object, const Collider* collider) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        const Pair& p = it->second;
+        const bool involved = (object && (p.a == object || p.b == object)) ||
+                              (collider && (p.sideA.collider.get() == collider || p.sideB.collider.get() == collider));
+        if (!involved) {
+            ++it;
+            continue;
+        }
+        pending_.push_back(Event{p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->first, p.sideA,
+                                 p.sideB, {}, {}, {}});
+        it = pairs_.erase(it);
+    }
+}
+
+void PhysicsWorld::FlushPending() {
+    if (busy_ > 0 || pending_.empty()) return;
+    std::vector<Event> events;
+    events.swap(pending_);
+    Deliver(events);
+}
+
+void PhysicsWorld::Deliver(std::vector<Event>& events) {
+    for (const Event& e : events) {
+        const bool enter = e.kind == EventKind::TriggerEnter || e.kind == EventKind::CollisionEnter;
+        // An earlier notification may have ended this overlap already (it hid an object).
+        if (enter && !pairs_.count(e.key)) continue;
+        DeliverOne(e);
+    }
+}
+
+void PhysicsWorld::Notify(const Side& receiver, const std::function<void(Behaviour&)>& call) {
+    Collider* c = receiver.collider.get();
+    if (!c) return;
+    GameObject* objects[2] = {c->gameObject(), nullptr};
+    if (Rigidbody* b = receiver.body.get(); b && b->gameObject() != objects[0]) objects[1] = b->gameObject();
+    std::vector<Ref<Behaviour>> targets;
+    for (GameObject* o : objects) {
+        if (!o || o->destroyRequested() || !o->activeInHierarchy()) continue;
+        for (const auto& component : o->components()) {
+            auto* b = dynamic_cast<Behaviour*>(component.get());
+            if (b && !dynamic_cast<Collider*>(b) && !dynamic_cast<Rigidbody*>(b)) targets.emplace_back(b);
+        }
+    }
+    for (const Ref<Behaviour>& ref : targets) {
+        Behaviour* b = ref.get();
+        if (!b || b->destroyRequested() || !b->isActiveAndEnabled()) continue;
+        try {
+            call(*b);
+        } catch (const std::exception& ex) {
+            Log::Error(b->TypeName(), " physics notification on '", b->name(), "' failed: ", ex.what());
+        } catch (...) {
+            Log::Error(b->TypeName(), " physics notification on '", b->name(), "' failed");
+        }
+    }
+}
+
+void PhysicsWorld::DeliverOne(const Event& e) {
+    const auto other = [](const Side& s) { return s.collider.get(); };
+    switch (e.kind) {
+    case EventKind::TriggerEnter:
+    case EventKind::TriggerExit: {
+        const bool enter = e.kind == EventKind::TriggerEnter;
+        const auto send = [&](const Side& to, const Side& from) {
+            Collider* o = other(from);
+            if (!o) return;
+            Notify(to, [&](Behaviour& b) {
+                if (Collider* still = from.collider.get()) enter ? b.OnTriggerEnter(*still) : b.OnTriggerExit(*still);
+            });
+        };
+        send(e.a, e.b);
+        send(e.b, e.a);
+        break;
+    }
+    case EventKind::CollisionEnter:
+    case EventKind::CollisionExit: {
+        const bool enter = e.kind == EventKind::CollisionEnter;
+        const auto send = [&](const Side& to, const Side& from, float sign, const Vector3& vTo, const Vector3& vFrom) {
+            Collider* o = other(from);
+            if (!o) return;
+            Collision col;
+            col.collider = o;
+            col.rigidbody = from.body.get();
+            col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : o->gameObject();
+            col.thisCollider = to.collider.get();
+            col.relativeVelocity = vFrom - vTo;
+            for (const ContactPoint& cp : e.contacts) {
+                ContactPoint p = cp;
+                p.normal = cp.normal * sign;
+                p.thisCollider = col.thisCollider;
+                p.otherCollider = o;
+                col.contacts.push_back(p);
+                col.impactSpeed = std::max(col.impactSpeed, std::fabs(Vector3::Dot(col.relativeVelocity, p.normal)));
+            }
+            Notify(to, [&](Behaviour& b) {
+                if (!from.collider.get()) return;
+                enter ? b.OnCollisionEnter(col) : b.OnCollisionExit(col);
+            });
+        };
+        send(e.a, e.b, 1.0f, e.velocityA, e.velocityB);
+        send(e.b, e.a, -1.0f, e.velocityB, e.velocityA);
+        break;
+    }
+    }
+}
+
+// --- queries ----------------------------------------------------------------------------------
+
+namespace {
+
+Collider* ColliderOfHit(const btCollisionObject* o) {
+    const PhysicsHandle* h = HandleOf(o);
+    if (!h) return nullptr;
+    if (h->collider) return h->collider;
+    return nullptr;   // a body's compound: resolved by the caller through its children
+}
+
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+    bool includeTriggers = false;
+    const PhysicsWorld::HitFilter* filter = nullptr;
+    bool all = false;
+    btVector3 from, to;
+    struct Hit {
+        float fraction;
+        Collider* collider;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+    std::function<Collider*(const btCollisionObject*, int)> resolve;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsHandle* h = HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!h) return false;
+        return includeTriggers || !h->trigger;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ColliderOfHit(r.m_collisionObject);
+        if (!c) c = resolve(r.m_collisionObject, child);
+        if (!c) return m_closestHitFraction;
+        if (filter && *filter && !(*filter)(*c)) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (all) {
+            hits.push_back({float(r.m_hitFraction), c, n});
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        if (hits.empty() || r.m_hitFraction < hits[0].fraction) {
+            hits.assign(1, Hit{float(r.m_hitFraction), c, n});
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+constexpr float farRay = 100000.0f;
+
+} // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           bool includeTriggers, const HitFilter& filter) {
+    const Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() < 0.5f || !(maxDistance > 0)) return false;
+    EnsureBuilt();
+    const float length = std::min(maxDistance, farRay);
+    RayCollector cb;
+    cb.includeTriggers = includeTriggers;
+    cb.filter = &filter;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * length);
+    cb.resolve = [this](const btCollisionObject* o, int child) { return SideOf(o, child).collider.get(); };
+    bt_->world.rayTest(cb.from, cb.to, cb);
+    if (cb.hits.empty()) return false;
+    const auto& h = cb.hits[0];
+    hit.distance = h.fraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(h.normal.normalized());
+    hit.collider = h.collider;
+    hit.rigidbody = h.collider->attachedRigidbody();
+    hit.transform = hit.rigidbody ? hit.rigidbody->transform() : h.collider->transform();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 bool includeTriggers) {
+    std::vector<RaycastHit> out;
+    const Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() < 0.5f || !(maxDistance > 0)) return out;
+    EnsureBuilt();
+    const float length = std::min(maxDistance, farRay);
+    RayCollector cb;
+    cb.all = true;
+    cb.includeTriggers = includeTriggers;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * length);
+    cb.resolve = [this](const btCollisionObject* o, int child) { return SideOf(o, child).collider.get(); };
+    bt_->world.rayTest(cb.from, cb.to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    for (const auto& h : cb.hits) {
+        RaycastHit r;
+        r.distance = h.fraction * length;
+        r.point = origin + dir * r.distance;
+        r.normal = FromBt(h.normal.normalized());
+        r.collider = h.collider;
+        r.rigidbody = h.collider->attachedRigidbody();
+        r.transform = r.rigidbody ? r.rigidbody->transform() : h.collider->transform();
+        out.push_back(r);
+    }
+    return out;
+}
+
+} // namespace rs

@@ -1,0 +1,269 @@
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/PhysicsTestSupport.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Physics.h"
+
+namespace rs::test {
+namespace {
+
+// A ball that glides (no gravity) along +X through a trigger box at the origin.
+struct Glide {
+    GameObject* zone;
+    ContactProbe* zoneProbe;
+    Rigidbody* ball;
+    ContactProbe* ballProbe;
+};
+
+Glide MakeGlide() {
+    Glide g;
+    g.zone = GameObject::Create("Zone");
+    g.zone->AddComponent<BoxCollider>()->size = Vector3(2, 2, 2);
+    g.zone->GetComponent<BoxCollider>()->isTrigger = true;
+    g.zoneProbe = g.zone->AddComponent<ContactProbe>();
+    auto* o = GameObject::Create("Ball");
+    o->transform()->SetPosition(Vector3(-4, 0, 0));
+    o->AddComponent<SphereCollider>()->radius = 0.5f;
+    g.ball = o->AddComponent<Rigidbody>();
+    g.ball->SetUseGravity(false);
+    g.ball->SetVelocity(Vector3(5, 0, 0));
+    g.ballProbe = o->AddComponent<ContactProbe>();
+    return g;
+}
+
+TEST_F(PhysicsTest, TriggerEnterAndExitReachBothSidesExactlyOnce) {
+    Glide g = MakeGlide();
+    Steps(100);   // 10 m: in and out again
+    EXPECT_EQ(g.zoneProbe->log, (std::vector<std::string>{"enter:Ball", "exit:Ball"}));
+    EXPECT_EQ(g.ballProbe->log, (std::vector<std::string>{"enter:Zone", "exit:Zone"}));
+    EXPECT_GT(g.ball->transform()->position().x, 5.0f);
+}
+
+TEST_F(PhysicsTest, TriggerOverlapEndsWithAnExitWhenItsColliderGoes) {
+    enum class Way { DisableTriggerCollider, DisableBallCollider, HideBall, DestroyBall };
+    for (Way way : {Way::DisableTriggerCollider, Way::DisableBallCollider, Way::HideBall, Way::DestroyBall}) {
+        SCOPED_TRACE(int(way));
+        Glide g = MakeGlide();
+        g.ball->SetVelocity(Vector3::zero());
+        g.ball->transform()->SetPosition(Vector3::zero());
+        Steps(3);
+        ASSERT_EQ(g.zoneProbe->log, std::vector<std::string>{"enter:Ball"});
+        switch (way) {
+        case Way::DisableTriggerCollider: g.zone->GetComponent<BoxCollider>()->SetEnabled(false); break;
+        case Way::DisableBallCollider: g.ball->GetComponent<SphereCollider>()->SetEnabled(false); break;
+        case Way::HideBall: g.ball->gameObject()->SetActive(false); break;
+        case Way::DestroyBall: Destroy(g.ball->gameObject()); break;
+        }
+        Steps(5);
+        EXPECT_EQ(g.zoneProbe->log, (std::vector<std::string>{"enter:Ball", "exit:Ball"}));
+        if (way == Way::DisableTriggerCollider) {
+            // The object stays active, so its own behaviours hear the end too; coming back
+            // enters once more.
+            EXPECT_EQ(g.ballProbe->log, (std::vector<std::string>{"enter:Zone", "exit:Zone"}));
+            g.zone->GetComponent<BoxCollider>()->SetEnabled(true);
+            Steps(3);
+            EXPECT_EQ(g.zoneProbe->Count("enter:Ball"), 2);
+        }
+        if (way == Way::HideBall) {
+            g.ball->gameObject()->SetActive(true);
+            Steps(3);
+            EXPECT_EQ(g.zoneProbe->Count("enter:Ball"), 2);
+        }
+        engine.world().DestroyAll();
+        EXPECT_EQ(physics.colliderCount(), 0u);
+        EXPECT_EQ(physics.bodyCount(), 0u);
+        EXPECT_EQ(physics.touchingPairCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTest, HidingAndDestroyingInsideANotificationIsSafe) {
+    Glide g = MakeGlide();
+    auto* other = GameObject::Create("Other");
+    other->transform()->SetPosition(Vector3(0, 0, 0.2f));
+    other->AddComponent<SphereCollider>()->radius = 0.3f;
+    other->AddComponent<Rigidbody>()->SetUseGravity(false);
+    g.zoneProbe->onEvent = [&](ContactProbe&, const std::string& e) {
+        if (e == "enter:Ball") {
+            g.ball->gameObject()->SetActive(false);
+            Destroy(other);
+            Destroy(g.zone);
+        }
+    };
+    Steps(100);
+    EXPECT_EQ(g.zoneProbe->Count("enter:Ball"), 1);
+    EXPECT_EQ(g.zoneProbe->Count("exit:Ball"), 1);
+    EXPECT_EQ(physics.touchingPairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, ContactsComeOnceAndCarryTheOtherObjectsTag) {
+    GameObject* ground = Box("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    ground->SetTag("Road");
+    auto* groundProbe = ground->AddComponent<ContactProbe>();
+    Rigidbody* ball = Ball("Ball", Vector3(0, 3, 0));
+    ball->gameObject()->SetTag("Vehicle");
+    auto* ballProbe = ball->gameObject()->AddComponent<ContactProbe>();
+    Steps(150);   // falls, bounces a little, rests
+    EXPECT_EQ(ballProbe->Count("hit:Ground"), 1) << ::testing::PrintToString(ballProbe->log);
+    EXPECT_EQ(ballProbe->tags, std::vector<std::string>{"Road"});
+    EXPECT_EQ(groundProbe->tags, std::vector<std::string>{"Vehicle"});
+    EXPECT_NEAR(ballProbe->lastImpact, 7.0f, 1.0f);   // sqrt(2 g 2.5 m)
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+    ball->transform()->SetPosition(Vector3(0, 5, 0));
+    Steps(2);
+    EXPECT_EQ(ballProbe->Count("part:Ground"), 1);
+    EXPECT_EQ(groundProbe->Count("part:Ball"), 1);
+}
+
+TEST_F(PhysicsTest, RayHitsTheFirstCollider) {
+    Box("Far", Vector3(0, 0, 10), Vector3(2, 2, 2));
+    Box("Near", Vector3(0, 0, 5), Vector3(2, 2, 2));
+    Box("Gate", Vector3(0, 0, 2), Vector3(2, 2, 0.2f), true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100, true));
+    EXPECT_EQ(hit.collider->name(), "Gate");
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 3.5f));
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::back(), hit));
+    EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::zero(), hit));
+    const auto all = Physics::RaycastAll(Vector3::zero(), Vector3::forward());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].collider->name(), "Far");
+}
+
+TEST_F(PhysicsTest, KinematicBodyStaysPutAndKeepsItsSavedVelocity) {
+    Box("Ground", Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
+    Rigidbody* body = Ball("Car", Vector3(0, 0.5f, 0));
+    body->SetVelocity(Vector3(0, 0, 8));
+    Steps(10);
+    const Vector3 saved = body->velocity();
+    EXPECT_NEAR(saved.z, 8.0f, 0.5f);
+    body->SetKinematic(true);
+    const Vector3 frozenAt = body->transform()->position();
+    Steps(50);
+    EXPECT_NEAR((body->transform()->position() - frozenAt).magnitude(), 0.0f, 1e-5f);
+    EXPECT_EQ(body->velocity(), saved);   // readable while frozen...
+    body->gameObject()->SetActive(false); // ...and across a hide
+    body->gameObject()->SetActive(true);
+    body->SetKinematic(false);
+    body->SetVelocity(saved);
+    Steps(25);
+    EXPECT_GT(body->transform()->position().z, frozenAt.z + 2.5f);   // rolling costs a little
+}
+
+TEST_F(PhysicsTest, KinematicBodyPushesADynamicOneAndReportsTheContact) {
+    Box("Ground", Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
+    Rigidbody* pusher = Ball("Pusher", Vector3(0, 0.5f, 0));
+    pusher->SetKinematic(true);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 3));
+    auto* probe = ball->gameObject()->AddComponent<ContactProbe>();
+    for (int i = 0; i < 50; ++i) {
+        pusher->MovePosition(pusher->transform()->position() + Vector3(0, 0, 0.1f));
+        Steps(1);
+    }
+    EXPECT_GE(probe->Count("hit:Pusher"), 1);
+    EXPECT_GT(ball->transform()->position().z, 5.5f);
+    EXPECT_NEAR(pusher->transform()->position().z, 5.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersMakeOneCompoundBody) {
+    Box("Ground", Vector3(0, -0.5f, 0), Vector3(50, 1, 50));
+    auto* root = GameObject::Create("Cart");
+    root->transform()->SetPosition(Vector3(0, 2, 0));
+    auto* body = root->AddComponent<Rigidbody>();
+    for (float x : {-2.0f, 2.0f}) {
+        auto* child = GameObject::Create(x < 0 ? "Left" : "Right", root->transform());
+        child->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        child->AddComponent<BoxCollider>()->size = Vector3(1, 1, 1);
+    }
+    Steps(100);
+    EXPECT_EQ(physics.bodyCount(), 1u);
+    EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(root->transform()->position().x, 0.0f, 0.01f);
+    EXPECT_GT(Vector3::Dot(root->transform()->up(), Vector3::up()), 0.999f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(2, 5, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->name(), "Right");
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_EQ(hit.collider->attachedRigidbody(), body);
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.05f);
+    // Losing the body leaves the children as static geometry where they stand.
+    Destroy(body);
+    Steps(1);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+    ASSERT_TRUE(Physics::Raycast(Vector3(-2, 5, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->name(), "Left");
+    EXPECT_EQ(hit.collider->attachedRigidbody(), nullptr);
+}
+
+TEST_F(PhysicsTest, TorqueAndSpinFollowOurRotationConvention) {
+    // Our quaternions and Bullet's rotate a vector with the same numbers.
+    const Quaternion q = Quaternion::Euler(10, 70, -30);
+    const Vector3 v(0.3f, -1.2f, 2.0f);
+    const Vector3 ours = q * v;
+    const Vector3 theirs = FromBt(quatRotate(ToBt(q), ToBt(v)));
+    EXPECT_NEAR((ours - theirs).magnitude(), 0.0f, 1e-5f);
+
+    Rigidbody* body = Ball("Top", Vector3::zero());
+    body->SetUseGravity(false);
+    body->SetAngularDrag(0);
+    body->SetAngularVelocity(Vector3(0, Mathf::PI / 2, 0));   // a quarter turn a second about +Y
+    Steps(50);
+    const Vector3 expected = Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward();
+    EXPECT_NEAR((body->transform()->forward() - expected).magnitude(), 0.0f, 0.02f);
+    EXPECT_GT(body->transform()->forward().x, 0.99f);   // turning about +Y heads right
+}
+
+TEST_F(PhysicsTest, ForceModesAndPausedTime) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;   // after one step, mass 2, push 10 along +X
+    } cases[] = {{ForceMode::Force, 10.0f / 2 * 0.02f},
+                 {ForceMode::Acceleration, 10.0f * 0.02f},
+                 {ForceMode::Impulse, 10.0f / 2},
+                 {ForceMode::VelocityChange, 10.0f}};
+    for (const Case& c : cases) {
+        Rigidbody* body = Ball("B", Vector3::zero());
+        body->SetUseGravity(false);
+        body->SetMass(2);
+        body->AddForce(Vector3(10, 0, 0), c.mode);
+        physics.Step(0.02f);
+        EXPECT_NEAR(body->velocity().x, c.expectedSpeed, 1e-3f) << int(c.mode);
+        Destroy(body->gameObject());
+        Steps(1);
+    }
+    Rigidbody* body = Ball("Falling", Vector3(0, 10, 0));
+    body->SetMass(-3);   // refused
+    EXPECT_EQ(body->mass(), 1.0f);
+    Time::SetTimeScale(0);
+    Steps(20);
+    EXPECT_EQ(body->transform()->position().y, 10.0f);
+    Time::SetTimeScale(1);
+    Steps(20);
+    EXPECT_LT(body->transform()->position().y, 9.5f);
+}
+
+TEST_F(PhysicsTest, SceneUnloadLeavesNoBodiesBehind) {
+    engine.scenes().Register("a", 0, [] {
+        Box("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+        Box("Zone", Vector3(0, 0.5f, 0), Vector3(2, 2, 2), true);
+        Ball("Ball", Vector3(0, 0.5f, 0));
+    });
+    engine.scenes().Register("b", 1, [] {});
+    SceneManager::LoadScene("a");
+    Steps(5);
+    EXPECT_EQ(physics.colliderCount(), 3u);
+    EXPECT_GT(physics.touchingPairCount(), 0u);
+    SceneManager::LoadScene("b");
+    Steps(2);
+    EXPECT_EQ(physics.colliderCount(), 0u);
+    EXPECT_EQ(physics.bodyCount(), 0u);
+    EXPECT_EQ(physics.touchingPairCount(), 0u);
+    EXPECT_EQ(physics.bullet().getNumCollisionObjects(), 0);
+}
+
+} // namespace
+} // namespace rs::test
