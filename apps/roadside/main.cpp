@@ -3,13 +3,41 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "content/GameScenes.h"
 #include "platform/app/Application.h"
+#include "platform/backend/AudioDevice.h"
+#include "platform/backend/WindowFrontend.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// "1280x720" (or "1280X720") into a size; false for anything else or a size no window has.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return true;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     rs::AppOptions options;
     std::string dataDir;
+    std::string windowSize;
+    bool noVsync = false;
 
     CLI::App cli{"Roadside - park, wash, fuel, re-tyre, repair and repaint against the clock"};
     cli.add_flag("--headless", options.headless, "Run without a window (deterministic fixed frame time)");
@@ -19,6 +47,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for saves, logs and caches");
     cli.add_option("--scene", options.scene, "Scene to start in (default: build index 0)");
     cli.add_flag("--automation", options.automation, "Read JSON-lines commands on stdin (see docs/automation.md)");
+    CLI::Option* windowOption = cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -28,15 +59,30 @@ int main(int argc, char** argv) {
         // Bad arguments are a usage error, whatever CLI11's own code is.
         return 2;
     }
-    options.dataDir = dataDir;
-    // Automation replies own stdout; log lines still go to stderr and the log file.
-    if (!options.headless) {
-        std::cerr << "roadside: no window backend in this build yet; running headless\n";
-        options.headless = true;
+    if (windowOption->count() > 0 && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
+        std::cerr << "--window: '" << windowSize << "' is not a size like 1280x720 (64 to 16384 each way)\n";
+        return 2;
     }
+    options.vsync = !noVsync;
+    options.dataDir = dataDir;
 
     rs::Application app(options);
     rs::RegisterGameScenes(app.engine().scenes());
+    // Windowed unless asked otherwise; without a display (or a GL driver) the game still runs,
+    // headless. Automation replies own stdout either way; log lines go to stderr and the file.
+    std::unique_ptr<rs::WindowFrontend> window;
+    std::string headlessWhy = "--headless";
+    if (!options.headless) {
+        window = rs::WindowFrontend::Open(app, headlessWhy);
+    }
     if (!app.Start()) return 1;
-    return app.Run();
+    if (!window) {
+        if (!options.headless) rs::Log::Warning("No window: ", headlessWhy, "; running headless");
+        return app.Run();
+    }
+    // Sound only with a window: headless runs never open an audio device.
+    rs::StartAudioBackend(app.engine());
+    const int code = window->Run();
+    rs::StopAudioBackend();
+    return code;
 }

@@ -15,6 +15,11 @@ struct AppOptions {
     std::string scene;        // empty: the scene at build index 0
     bool automation = false;  // JSON-lines commands on stdin, replies on stdout
     bool logToStderr = true;
+    // Windowed runs only.
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    bool vsync = true;
 };
 
 } // namespace rs

@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/ui/ClickAsPlayer.h"
@@ -22,6 +24,8 @@ namespace rs {
 namespace {
 
 std::atomic<bool> stopSignal{false};
+// The game's physics; one per application, stepped by the engine's fixed steps.
+std::unique_ptr<PhysicsWorld> physicsWorld;
 
 void OnSignal(int) { stopSignal.store(true); }
 
@@ -57,12 +61,18 @@ Application::Application(AppOptions options)
     Log::SetStderr(options_.logToStderr);
     engine_.AddSystem(input_.get());
     engine_.AddSystem(storeSystem_.get());
+    if (!physicsWorld) physicsWorld = std::make_unique<PhysicsWorld>();
+    engine_.AddSystem(physicsWorld.get());
     automation_ = std::make_unique<AutomationServer>([this] { RunFrame(); }, 1.0f / float(options_.fps));
     // Tools click through the pointer's own hit test, so a covered button refuses for them too.
     automation_->SetClickHandler(ClickAsPlayer);
 }
 
-Application::~Application() { Shutdown(); }
+Application::~Application() {
+    Shutdown();
+    engine_.RemoveSystem(physicsWorld.get());
+    physicsWorld.reset();
+}
 
 bool Application::signalled() { return stopSignal.load(); }
 
@@ -98,7 +108,12 @@ bool Application::Start() {
     return true;
 }
 
-void Application::RunFrame() { engine_.Frame(1.0f / float(options_.fps)); }
+void Application::RunFrame() { RunFrame(1.0f / float(options_.fps)); }
+
+void Application::RunFrame(float seconds) {
+    engine_.Frame(seconds);
+    if (afterFrame_) afterFrame_();
+}
 
 int Application::Run() {
     if (options_.automation) {
@@ -135,6 +150,8 @@ void Application::Shutdown() {
         Prefs::Use(nullptr);
         store_.reset();
     }
+    // Events still queued for the analytics file are written before the process goes.
+    AnalyticsSdk::ShutdownDefault();
     Log::CloseFile();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/app/AppOptions.h"
@@ -11,7 +12,8 @@ namespace rs {
 class SettingsStore;
 
 // The process around the engine: data folder, log file, settings store, the frame loop
-// (headless, automation or, later, a window) and a clean shutdown on quit or SIGINT/SIGTERM.
+// (headless or automation here; the window backend drives its own) and a clean shutdown on
+// quit or SIGINT/SIGTERM.
 class Application {
 public:
     explicit Application(AppOptions options);
@@ -28,7 +30,14 @@ public:
     bool Start();
     // Runs until a limit, a quit or a signal; returns the process exit code.
     int Run();
+    // One frame of 1/fps seconds (headless and automation steps), or of the given real time.
     void RunFrame();
+    void RunFrame(float seconds);
+    // Runs after every frame, wherever it came from (the loop, an automation step): the window
+    // presents the picture and collects device events here. Empty while headless.
+    void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+    // Commits the store and closes the log; safe to call twice (the destructor calls it too).
+    void Shutdown();
 
     static bool signalled();
 
@@ -36,14 +45,13 @@ private:
     class InputSystem;
     class StoreSystem;
 
-    void Shutdown();
-
     AppOptions options_;
     Engine engine_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<StoreSystem> storeSystem_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AutomationServer> automation_;
+    std::function<void()> afterFrame_;
     bool shutDown_ = false;
 };
 

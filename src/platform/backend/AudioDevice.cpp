@@ -1,0 +1,108 @@
+#include "platform/backend/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/media/SoundSynth.h"
+
+namespace rs {
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("Audio: SDL audio unavailable (", SDL_GetError(), "); running silent");
+        return nullptr;
+    }
+    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    SDL_AudioSpec want{};
+    want.freq = preferredRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = bufferFrames;
+    want.callback = &AudioDevice::Callback;
+    want.userdata = device.get();
+    SDL_AudioSpec have{};
+    // Format and channels are ours to choose (SDL converts); the rate is the device's, and the
+    // mixer resamples every clip to it.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (id == 0) {
+        Log::Warning("Audio: no output device (", SDL_GetError(), "); running silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    // The callback may start as soon as the device unpauses, so the mixer exists before that.
+    device->mixer_ = std::make_unique<AudioMixer>(have.freq, have.channels);
+    device->device_ = id;
+    device->engine_ = &engine;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info("Audio: ", driver ? driver : "?", " output at ", have.freq, " Hz, ", int(have.channels),
+              " channels, ", have.samples, "-frame buffer");
+    SDL_PauseAudioDevice(id, 0);
+    return device;
+}
+
+AudioDevice::~AudioDevice() {
+    if (device_ != 0) {
+        // Closing waits for a running callback, so the mixer is not pulled from under it.
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void AudioDevice::EndFrame() {
+    if (engine_) mixer_->Submit(AudioMixer::Collect(engine_->world()));
+}
+
+void AudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+    auto* device = static_cast<AudioDevice*>(self);
+    const auto frameBytes = std::size_t(device->mixer_->channels()) * sizeof(float);
+    const std::size_t frames = bytes > 0 ? std::size_t(bytes) / frameBytes : 0;
+    device->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
+    // A device asking for a partial frame gets silence for the rest.
+    const std::size_t written = frames * frameBytes;
+    if (bytes > 0 && written < std::size_t(bytes)) std::fill(stream + written, stream + bytes, uint8_t(0));
+}
+
+namespace {
+
+struct Backend {
+    Engine* engine = nullptr;
+    std::unique_ptr<AudioDevice> device;
+};
+
+Backend& State() {
+    static Backend backend;
+    return backend;
+}
+
+} // namespace
+
+bool StartAudioBackend(Engine& engine) {
+    Backend& b = State();
+    if (b.device) {
+        if (b.engine == &engine) return true;
+        StopAudioBackend();
+    }
+    b.device = AudioDevice::Open(engine);
+    if (!b.device) return false;
+    b.engine = &engine;
+    engine.AddSystem(b.device.get());
+    // Built now rather than on the first coin of a level.
+    SoundSynth::Preload();
+    return true;
+}
+
+void StopAudioBackend() {
+    Backend& b = State();
+    if (!b.device) return;
+    // An engine already gone has no system list left to leave.
+    if (b.engine && Engine::Current() == b.engine) b.engine->RemoveSystem(b.device.get());
+    b.device.reset();
+    b.engine = nullptr;
+}
+
+bool AudioBackendRunning() { return State().device != nullptr; }
+
+} // namespace rs

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rs {
+
+// Glyphs of the interface font rasterised by FreeType into one single-channel atlas texture,
+// cached per code point and pixel size. The font is the system's DejaVu Sans, found through
+// fontconfig; no font ships with the game.
+class FontAtlas {
+public:
+    struct Glyph {
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;   // atlas texture coordinates (v up)
+        int width = 0, height = 0;               // bitmap pixels
+        int left = 0, top = 0;                   // bearing from the pen on the baseline
+        float advance = 0;                       // pixels
+    };
+    static constexpr int atlasSize = 1024;
+
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    bool ok() const { return face_ != nullptr; }
+    const std::string& fontPath() const { return path_; }
+
+    // Null when the glyph cannot be made (no font, or the atlas is full this frame).
+    const Glyph* Get(char32_t codePoint, int pixelSize);
+    // Distance from the top of a line to its baseline at a pixel size.
+    float Ascender(int pixelSize);
+    // Uploads new glyphs; the GL texture id (0 without a font).
+    unsigned Texture();
+    // Call between frames: a full atlas is emptied here, never in the middle of a frame.
+    void EndFrame();
+
+    static int ClampPixelSize(float size);
+
+private:
+    bool SetSize(int pixelSize);
+    static std::string FindFontFile();
+
+    void* library_ = nullptr;   // FT_Library
+    void* face_ = nullptr;      // FT_Face
+    std::string path_;
+    int currentSize_ = 0;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::vector<uint8_t> pixels_;
+    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    bool full_ = false;
+    bool dirty_ = true;
+    unsigned texture_ = 0;
+};
+
+} // namespace rs

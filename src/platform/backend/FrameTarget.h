@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+// The offscreen picture every frame is drawn into before it goes to the window. Keeping it
+// means a screenshot between frames reads exactly what the player saw, whatever the window
+// system did with its back buffer after the swap.
+class FrameTarget {
+public:
+    FrameTarget() = default;
+    ~FrameTarget();
+    FrameTarget(const FrameTarget&) = delete;
+    FrameTarget& operator=(const FrameTarget&) = delete;
+
+    // (Re)creates the buffers for a new size and binds the target for drawing.
+    bool Bind(int width, int height);
+    // Copies the picture to the window's framebuffer.
+    void BlitToWindow(int windowWidth, int windowHeight);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool valid() const { return fbo_ != 0 && width_ > 0; }
+
+    // RGBA rows, top row first, of the latest picture.
+    bool ReadPixels(std::vector<uint8_t>& rgba) const;
+
+private:
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// Scales a top-row-first RGBA picture: box filter when shrinking, bilinear when growing.
+std::vector<uint8_t> ScalePicture(const std::vector<uint8_t>& rgba, int width, int height, int newWidth, int newHeight);
+
+// Writes the latest picture of `target` to a PNG file at `scale` times its size; on failure
+// returns false with the reason in `error`. Paths are used as given; empty ones and ones with a
+// NUL byte are refused.
+bool WriteScreenshot(const FrameTarget& target, const std::string& path, double scale, std::string& error,
+                     int* writtenWidth = nullptr, int* writtenHeight = nullptr);
+
+} // namespace rs

@@ -1,0 +1,334 @@
+#include "platform/backend/GameWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+
+namespace rs {
+
+namespace {
+
+SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
+
+KeyCode KeyFromScancode(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return KeyCode(int(KeyCode::A) + (sc - SDL_SCANCODE_A));
+    // SDL orders the digit row 1..9, 0.
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return KeyCode(int(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return KeyCode(int(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+    }
+}
+
+bool PadAxis(uint8_t sdlAxis, GamepadAxis& out, bool& flip) {
+    flip = false;
+    switch (sdlAxis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: out = GamepadAxis::LeftX; return true;
+    case SDL_CONTROLLER_AXIS_LEFTY: out = GamepadAxis::LeftY; flip = true; return true;   // SDL: down is +
+    case SDL_CONTROLLER_AXIS_RIGHTX: out = GamepadAxis::RightX; return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY: out = GamepadAxis::RightY; flip = true; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = GamepadAxis::LeftTrigger; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = GamepadAxis::RightTrigger; return true;
+    default: return false;
+    }
+}
+
+bool PadButton(uint8_t sdlButton, GamepadButton& out) {
+    switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::B; return true;
+    case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::X; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::Y; return true;
+    case SDL_CONTROLLER_BUTTON_BACK: out = GamepadButton::Back; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = GamepadButton::DpadUp; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = GamepadButton::DpadDown; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = GamepadButton::DpadLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = GamepadButton::DpadRight; return true;
+    default: return false;
+    }
+}
+
+bool HaveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+} // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const Settings& settings, std::string& whyNot) {
+    if (!HaveDisplay()) {
+        whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    // Our own SIGINT/SIGTERM handlers end the run cleanly; SDL's would only post a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        whyNot = std::string("SDL could not start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Pads are a bonus; a machine without the subsystem still gets its window.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning("Window: no game controller support: ", SDL_GetError());
+    }
+
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    const int width = std::clamp(settings.width, 64, 16384), height = std::clamp(settings.height, 64, 16384);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Desktop GL 3.3 core first; GLES 3.0 where that is all the driver has.
+    struct Attempt {
+        int profile, major, minor;
+        bool gles;
+    };
+    std::vector<Attempt> attempts = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    // ROADSIDE_GL=es tries GLES first: how the shaders' ES variant gets exercised on a desktop.
+    if (const char* api = std::getenv("ROADSIDE_GL"); api && std::string(api) == "es") std::swap(attempts[0], attempts[1]);
+    for (const Attempt& a : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags);
+        if (!w->window_) {
+            whyNot = std::string("SDL could not open a window: ") + SDL_GetError();
+            continue;
+        }
+        w->context_ = SDL_GL_CreateContext(Win(w->window_));
+        if (w->context_) {
+            w->gles_ = a.gles;
+            break;
+        }
+        whyNot = std::string("no OpenGL context: ") + SDL_GetError();
+        SDL_DestroyWindow(Win(w->window_));
+        w->window_ = nullptr;
+    }
+    if (!w->context_) {
+        SDL_Quit();
+        return nullptr;
+    }
+    whyNot.clear();
+    w->vsyncActive_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+    if (settings.vsync && !w->vsyncActive_) {
+        Log::Warning("Window: vsync not available (", SDL_GetError(), "); pacing frames to the display rate");
+    }
+    Log::Info("Window: ", width, "x", height, ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), w->vsyncActive_ ? ", vsync" : "");
+    current_ = w.get();
+    w->UpdateScreen();
+    if (settings.fullscreen) w->SetFullscreen(true);
+    w->OpenFirstController();
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    CloseController();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(Win(window_));
+    if (current_ == this) current_ = nullptr;
+    SDL_Quit();
+}
+
+void GameWindow::UpdateScreen() {
+    SDL_GL_GetDrawableSize(Win(window_), &drawableW_, &drawableH_);
+    SDL_GetWindowSize(Win(window_), &windowW_, &windowH_);
+    if (drawableW_ <= 0 || drawableH_ <= 0) return;   // minimised: keep the last size
+    Screen::SetSize(drawableW_, drawableH_);
+    float ddpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(Win(window_));
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        Screen::SetDpi(ddpi);
+    } else {
+        Screen::SetDpi(96.0f * float(drawableW_) / float(std::max(windowW_, 1)));
+    }
+    // A desktop window has no notch: the whole drawable is safe.
+    Screen::SetSafeArea({0, 0, float(drawableW_), float(drawableH_)});
+}
+
+void GameWindow::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(Win(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("Window: fullscreen switch failed: ", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateScreen();
+}
+
+int GameWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(Win(window_));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24) return mode.refresh_rate;
+    return 60;
+}
+
+void GameWindow::Present() { SDL_GL_SwapWindow(Win(window_)); }
+
+void GameWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(&e);
+    // Cheap, and catches a size change that came without an event (a display switch).
+    UpdateScreen();
+}
+
+void GameWindow::HandleEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    // SDL window units to our screen pixels: scaled to the drawable, origin bottom-left.
+    auto toScreen = [this](float x, float y) {
+        const float sx = windowW_ > 0 ? float(drawableW_) / float(windowW_) : 1.0f;
+        const float sy = windowH_ > 0 ? float(drawableH_) / float(windowH_) : 1.0f;
+        return Vector2(x * sx, float(drawableH_) - y * sy);
+    };
+    switch (e.type) {
+    case SDL_QUIT: Engine::Quit(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Engine::Quit();
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScreen();
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!fullscreen_);
+        if (e.key.repeat) break;   // held keys stay held; the input model wants edges only
+        const KeyCode key = KeyFromScancode(e.key.keysym.scancode);
+        if (key != KeyCode::None) Input::QueueKey(key, e.type == SDL_KEYDOWN);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;   // fingers arrive as touches
+        Input::QueuePointerMove(toScreen(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int button = -1;
+        if (e.button.button == SDL_BUTTON_LEFT) button = 0;
+        else if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
+        else if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
+        if (button >= 0) {
+            Input::QueuePointerButton(button, e.type == SDL_MOUSEBUTTONDOWN, toScreen(float(e.button.x), float(e.button.y)));
+        }
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const int slot = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (slot < 0) break;
+        // Normalised 0..1 from the top-left, over the drawable.
+        const Vector2 pos(e.tfinger.x * float(drawableW_), float(drawableH_) - e.tfinger.y * float(drawableH_));
+        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                          : TouchPhase::Moved;
+        Input::QueueTouch(slot, phase, pos);
+        if (e.type == SDL_FINGERUP) fingers_[slot].used = false;
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (!controller_) OpenFirstController();
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ && e.cdevice.which == controllerId_) {
+            CloseController();
+            Input::QueueGamepadConnected(false);
+            OpenFirstController();
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION: {
+        if (!controller_ || e.caxis.which != controllerId_) break;
+        GamepadAxis axis;
+        bool flip;
+        if (!PadAxis(e.caxis.axis, axis, flip)) break;
+        float v = float(e.caxis.value) / 32767.0f;
+        v = std::clamp(flip ? -v : v, -1.0f, 1.0f);
+        Input::QueueGamepadAxis(axis, v);
+        break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        if (!controller_ || e.cbutton.which != controllerId_) break;
+        GamepadButton button;
+        if (PadButton(e.cbutton.button, button)) Input::QueueGamepadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    }
+    default: break;
+    }
+}
+
+int GameWindow::FingerSlot(int64_t touchId, int64_t fingerId, bool create) {
+    for (int i = 0; i < 10; ++i) {
+        if (fingers_[i].used && fingers_[i].touch == touchId && fingers_[i].finger == fingerId) return i;
+    }
+    if (!create) return -1;
+    for (int i = 0; i < 10; ++i) {
+        if (!fingers_[i].used) {
+            fingers_[i] = {touchId, fingerId, true};
+            return i;
+        }
+    }
+    return -1;   // an eleventh finger: the input model keeps ten
+}
+
+void GameWindow::OpenFirstController() {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* pad = SDL_GameControllerOpen(i);
+        if (!pad) continue;
+        controller_ = pad;
+        controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        Log::Info("Gamepad connected: ", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+        Input::QueueGamepadConnected(true);
+        return;
+    }
+}
+
+void GameWindow::CloseController() {
+    if (!controller_) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+    controller_ = nullptr;
+    controllerId_ = -1;
+}
+
+bool GameWindow::Rumble(float lowFrequency, float highFrequency, float seconds) {
+    if (!controller_) return false;
+    if (!std::isfinite(lowFrequency) || !std::isfinite(highFrequency) || !std::isfinite(seconds) || seconds <= 0) return false;
+    auto level = [](float v) { return Uint16(std::clamp(v, 0.0f, 1.0f) * 65535.0f); };
+    const Uint32 ms = Uint32(std::min(seconds, 10.0f) * 1000.0f);
+    return SDL_GameControllerRumble(static_cast<SDL_GameController*>(controller_), level(lowFrequency),
+                                    level(highFrequency), ms) == 0;
+}
+
+} // namespace rs

@@ -1,0 +1,449 @@
+#include "platform/backend/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/QualitySettings.h"
+#include "platform/core/Transform.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/Material.h"
+#include "platform/media/MeshFilter.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/media/RenderSettings.h"
+
+namespace rs {
+
+namespace {
+
+constexpr const char* litVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvScaleOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+    vColor = aColor;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* litFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowTexel;
+uniform vec3 uTowardLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;
+out vec4 fragColor;
+
+float Lit() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.002));
+    return sum / 9.0;
+}
+
+void main() {
+    vec4 albedo = vColor * uColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float diffuse = max(dot(n, uTowardLight), 0.0);
+    vec3 light = uAmbient + uLightColor * diffuse * (diffuse > 0.0 ? Lit() : 1.0);
+    vec3 rgb = albedo.rgb * light;
+    if (uFog.w > 0.0) {
+        float f = exp(-uFog.w * length(vWorld - uCameraPosition));
+        rgb = mix(uFog.rgb, rgb, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+constexpr const char* depthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* depthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+constexpr const char* particleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+    vColor = aColor;
+    vCorner = aCorner;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* particleFragment = R"(
+in vec4 vColor;
+in vec2 vCorner;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.6, 1.0, r));
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, m.m); }
+
+Matrix4x4 LightView(const Vector3& towardLight) {
+    // Rows are the light's axes: it looks along -towardLight.
+    const Vector3 f = (-towardLight).normalized();
+    Vector3 up = std::fabs(f.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    const Vector3 r = Vector3::Cross(up, f).normalized();
+    up = Vector3::Cross(f, r);
+    Matrix4x4 v;
+    v(0, 0) = r.x, v(0, 1) = r.y, v(0, 2) = r.z;
+    v(1, 0) = up.x, v(1, 1) = up.y, v(1, 2) = up.z;
+    v(2, 0) = f.x, v(2, 1) = f.y, v(2, 2) = f.z;
+    return v;
+}
+
+} // namespace
+
+struct SceneRenderer::Item {
+    MeshRenderer* renderer;
+    const GpuCache::GpuMesh* mesh;
+    Matrix4x4 model;
+    Material* material;
+    Vector3 center;
+    bool mirrored;
+};
+
+SceneRenderer::SceneRenderer(bool gles) : gles_(gles) {
+    ok_ = lit_.Build("lit", litVertex, litFragment, gles) && depth_.Build("depth", depthVertex, depthFragment, gles) &&
+          particles_.Build("particles", particleVertex, particleFragment, gles);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+    cache_.Clear();
+    glDeleteTextures(1, &white_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+}
+
+int SceneRenderer::ShadowSizeFor(int qualityLevel) {
+    if (qualityLevel <= 1) return 0;
+    return qualityLevel == 2 ? 1024 : 2048;
+}
+
+SceneRenderer::Sun SceneRenderer::FindSun() const {
+    for (Light* light : FindObjectsOfType<Light>()) {
+        if (!light->enabled() || light->type != LightType::Directional) continue;
+        const Vector3 forward = light->transform()->forward();
+        const float k = std::max(light->intensity, 0.0f);
+        return {-forward.normalized(), {light->color.r * k, light->color.g * k, light->color.b * k}, light->shadows};
+    }
+    // No light in the scene: a late-morning sun, so nothing is drawn pitch black.
+    const Vector3 forward = Quaternion::Euler(50, -30, 0) * Vector3::forward();
+    return {-forward, {1.0f, 0.96f, 0.9f}, true};
+}
+
+void SceneRenderer::Draw(int width, int height) {
+    if (!ok_) return;
+    std::vector<Item> items;
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter) continue;
+        const GpuCache::GpuMesh* mesh = cache_.MeshFor(filter->sharedMesh());
+        if (!mesh) continue;
+        const auto& material = r->sharedMaterial();
+        const Matrix4x4 model = r->transform()->localToWorldMatrix();
+        items.push_back({r, mesh, model, material.get(), r->bounds().center, model.determinant() < 0});
+    }
+    const Sun sun = FindSun();
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : FindObjectsOfType<Camera>()) {
+        if (c->enabled()) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    const Color sky = cameras.empty() ? RenderSettings::skyColor() : Color::black();
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClearDepthf(1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* c : cameras) DrawCamera(*c, items, sun, width, height);
+
+    // GPU copies of meshes and textures whose owners went away (scene loads).
+    if (++frames_ % 60 == 0) cache_.Sweep();
+}
+
+void SceneRenderer::EnsureShadowTarget(int size) {
+    if (size == shadowSize_ && shadowTex_) return;
+    if (!shadowTex_) glGenTextures(1, &shadowTex_);
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowSize_ = size;
+}
+
+bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus,
+                                    Matrix4x4& lightViewProj) {
+    const int size = ShadowSizeFor(QualitySettings::GetQualityLevel());
+    if (size == 0 || !sun.shadows) return false;
+    // The shadowed region: what lies within reach of the camera, fitted in the light's frame.
+    constexpr float shadowDistance = 80.0f;
+    const Matrix4x4 view = LightView(sun.towardLight);
+    Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    bool any = false;
+    for (const Item& it : items) {
+        if (!it.renderer->castShadows && !it.renderer->receiveShadows) continue;
+        const Bounds b = it.renderer->bounds();
+        if ((b.center - focus).magnitude() - b.extents.magnitude() > shadowDistance) continue;
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 c(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y, k & 4 ? b.max().z : b.min().z);
+            const Vector3 p = view.MultiplyPoint3x4(c);
+            lo = Vector3::Min(lo, p);
+            hi = Vector3::Max(hi, p);
+        }
+        any = true;
+    }
+    if (!any) return false;
+    // Never wider than the shadow distance around the camera, so one huge ground plane does not
+    // spread the map's texels over kilometres.
+    const Vector3 f = view.MultiplyPoint3x4(focus);
+    lo.x = std::max(lo.x, f.x - shadowDistance), hi.x = std::min(hi.x, f.x + shadowDistance);
+    lo.y = std::max(lo.y, f.y - shadowDistance), hi.y = std::min(hi.y, f.y + shadowDistance);
+    if (!(hi.x > lo.x) || !(hi.y > lo.y)) return false;
+    lo.z -= 1.0f, hi.z += 1.0f;
+    Matrix4x4 ortho = Matrix4x4::zero();
+    ortho(0, 0) = 2.0f / (hi.x - lo.x), ortho(0, 3) = -(hi.x + lo.x) / (hi.x - lo.x);
+    ortho(1, 1) = 2.0f / (hi.y - lo.y), ortho(1, 3) = -(hi.y + lo.y) / (hi.y - lo.y);
+    ortho(2, 2) = 2.0f / (hi.z - lo.z), ortho(2, 3) = -(hi.z + lo.z) / (hi.z - lo.z);
+    ortho(3, 3) = 1.0f;
+    lightViewProj = ortho * view;
+
+    EnsureShadowTarget(size);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);   // thin props (signs, planes) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth_.id());
+    SetMatrix(depth_.Uniform("uLightViewProj"), lightViewProj);
+    const int model = depth_.Uniform("uModel");
+    for (const Item& it : items) {
+        if (!it.renderer->castShadows || (it.material && it.material->shader == ShaderKind::Transparent)) continue;
+        SetMatrix(model, it.model);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return true;
+}
+
+void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, int width, int height) {
+    const Rect px = camera.pixelRect();
+    const GLint x = GLint(std::lround(px.x)), y = GLint(std::lround(px.y));
+    const GLsizei w = GLsizei(std::lround(px.width)), h = GLsizei(std::lround(px.height));
+    if (w <= 0 || h <= 0) return;
+    (void)width, (void)height;
+
+    const Vector3 camPos = camera.transform()->position();
+    Matrix4x4 lightViewProj;
+    const bool shadows = RenderShadowMap(items, sun, camPos + camera.transform()->forward() * 20.0f, lightViewProj);
+
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    GLbitfield clear = 0;
+    Color background = camera.backgroundColor;
+    if (camera.clearFlags == CameraClearFlags::Skybox) background = RenderSettings::skyColor();
+    if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        clear |= GL_COLOR_BUFFER_BIT;
+    }
+    if (camera.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    if (clear) glClear(clear);
+
+    const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    glUseProgram(lit_.id());
+    SetMatrix(lit_.Uniform("uViewProj"), viewProj);
+    SetMatrix(lit_.Uniform("uLightViewProj"), lightViewProj);
+    glUniform1i(lit_.Uniform("uTexture"), 0);
+    glUniform1i(lit_.Uniform("uShadowMap"), 1);
+    glUniform1f(lit_.Uniform("uShadowTexel"), shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f);
+    glUniform3f(lit_.Uniform("uTowardLight"), sun.towardLight.x, sun.towardLight.y, sun.towardLight.z);
+    glUniform3f(lit_.Uniform("uLightColor"), sun.color.x, sun.color.y, sun.color.z);
+    const Color ambient = RenderSettings::ambientLight();
+    glUniform3f(lit_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+    glUniform3f(lit_.Uniform("uCameraPosition"), camPos.x, camPos.y, camPos.z);
+    const Color fog = RenderSettings::fogColor();
+    glUniform4f(lit_.Uniform("uFog"), fog.r, fog.g, fog.b, RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    // GLES wants a depth texture bound to a shadow sampler even when it is not read.
+    if (!shadowTex_) EnsureShadowTarget(16);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+
+    const int uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMatrix"), uColor = lit_.Uniform("uColor");
+    const int uUv = lit_.Uniform("uUvScaleOffset"), uShadows = lit_.Uniform("uShadows");
+    auto drawItem = [&](const Item& it) {
+        SetMatrix(uModel, it.model);
+        // Inverse transpose of the upper 3x3, for normals under non-uniform scale.
+        const Matrix4x4 n = it.model.inverse().transpose();
+        const float n3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5], n.m[6], n.m[8], n.m[9], n.m[10]};
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, n3);
+        const Material* mat = it.material;
+        const Color c = mat ? mat->color : Color::white();
+        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        const Vector2 scale = mat ? mat->mainTextureScale : Vector2::one();
+        const Vector2 offset = mat ? mat->mainTextureOffset : Vector2::zero();
+        glUniform4f(uUv, scale.x, scale.y, offset.x, offset.y);
+        unsigned tex = mat ? cache_.TextureFor(mat->mainTexture) : 0;
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+        glUniform1i(uShadows, shadows && it.renderer->receiveShadows ? 1 : 0);
+        // A mirrored transform turns the winding over.
+        glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(it.mesh->vao);
+        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+
+    glDisable(GL_BLEND);
+    std::vector<const Item*> transparent;
+    for (const Item& it : items) {
+        if (it.material && it.material->shader == ShaderKind::Transparent) transparent.push_back(&it);
+        else drawItem(it);
+    }
+    // Overlays (dirt, soap) blend over what is behind them: farthest first, no depth writes.
+    const Vector3 forward = camera.transform()->forward();
+    std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
+        return Vector3::Dot(a->center - camPos, forward) > Vector3::Dot(b->center - camPos, forward);
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item* it : transparent) drawItem(*it);
+
+    DrawParticles(viewProj, camera.transform()->right(), camera.transform()->up());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& right, const Vector3& up) {
+    particleData_.clear();
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || ps->particleCount() == 0) continue;
+        const Matrix4x4 toWorld = ps->transform()->localToWorldMatrix();
+        for (int i = 0; i < ps->particleCount(); ++i) {
+            const auto& p = ps->particle(i);
+            const Vector3 c = toWorld.MultiplyPoint3x4(p.position);
+            const float half = p.size * 0.5f;
+            const Vector3 corners[4] = {c - right * half - up * half, c - right * half + up * half,
+                                        c + right * half + up * half, c + right * half - up * half};
+            const float uv[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                particleData_.insert(particleData_.end(), {corners[k].x, corners[k].y, corners[k].z, p.color.r, p.color.g,
+                                                           p.color.b, p.color.a, uv[k][0], uv[k][1]});
+            }
+        }
+    }
+    if (particleData_.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glUseProgram(particles_.id());
+    SetMatrix(particles_.Uniform("uViewProj"), viewProj);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData_.size() * sizeof(float)), particleData_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(particleData_.size() / 9));
+}
+
+} // namespace rs

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/backend/GlProgram.h"
+#include "platform/backend/GpuCache.h"
+#include "platform/core/Matrix4x4.h"
+#include "platform/core/Vector3.h"
+
+namespace rs {
+
+class Camera;
+
+// The 3D pass: every enabled camera in depth order, opaque meshes, then transparent ones back
+// to front, then particles. One directional light (the first enabled one, else a default sun)
+// with a shadow map sized by the quality level, ambient light and fog from RenderSettings.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(bool gles);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool ok() const { return ok_; }
+    // Draws into the framebuffer bound now, which is `width` x `height` pixels.
+    void Draw(int width, int height);
+    GpuCache& cache() { return cache_; }
+
+    // Shadow map side in texels for a quality level; 0 for none.
+    static int ShadowSizeFor(int qualityLevel);
+
+private:
+    struct Item;
+    struct Sun {
+        Vector3 towardLight;
+        Vector3 color;
+        bool shadows = true;
+    };
+    Sun FindSun() const;
+    void DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, int width, int height);
+    bool RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus, Matrix4x4& lightViewProj);
+    void EnsureShadowTarget(int size);
+    void DrawParticles(const Matrix4x4& viewProj, const Vector3& camRight, const Vector3& camUp);
+
+    bool gles_;
+    bool ok_ = false;
+    GpuCache cache_;
+    GlProgram lit_, depth_, particles_;
+    unsigned white_ = 0;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    std::vector<float> particleData_;
+    int frames_ = 0;
+};
+
+} // namespace rs

@@ -1,0 +1,266 @@
+#include "platform/backend/WindowFrontend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/backend/FrameTarget.h"
+#include "platform/backend/GameWindow.h"
+#include "platform/backend/SceneRenderer.h"
+#include "platform/backend/UIRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/kits/Haptics.h"
+
+namespace rs {
+
+namespace {
+
+std::vector<WindowFrontend::StartHook>& StartHooks() {
+    static std::vector<WindowFrontend::StartHook> hooks;
+    return hooks;
+}
+
+double Milliseconds() { return Time::realtimeSinceStartup() * 1000.0; }
+
+} // namespace
+
+// Draws the world and the interface into the frame target at the engine's render step.
+class WindowFrontend::RenderSystem final : public EngineSystem {
+public:
+    explicit RenderSystem(bool gles) : scene(gles), ui(gles, scene.cache()) {}
+
+    void Render() override {
+        const int w = Screen::width(), h = Screen::height();
+        if (!target.Bind(w, h)) return;
+        scene.Draw(w, h);
+        ui.Draw(w, h);
+        glFinishPending = true;
+    }
+
+    SceneRenderer scene;
+    UIRenderer ui;
+    FrameTarget target;
+    bool glFinishPending = false;
+};
+
+// Automation lines from stdin, read on their own thread so the window keeps drawing while a
+// script thinks; the main loop takes them between frames.
+class WindowFrontend::CommandReader {
+public:
+    CommandReader() : thread_([this] { Read(); }) {}
+    ~CommandReader() {
+        stop_ = true;
+        thread_.join();
+    }
+
+    // Whole lines received so far; `ended` once input is closed and every line was taken.
+    void Take(std::deque<std::string>& out, bool& ended) {
+        std::lock_guard lock(mutex_);
+        while (!lines_.empty()) {
+            out.push_back(std::move(lines_.front()));
+            lines_.pop_front();
+        }
+        ended = eof_;
+    }
+
+private:
+    void Read() {
+        std::string buffer;
+        char chunk[4096];
+        while (!stop_) {
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&p, 1, 100);
+            if (ready < 0 && errno != EINTR) break;
+            if (ready <= 0) continue;
+            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            buffer.append(chunk, std::size_t(n));
+            std::size_t start = 0;
+            std::lock_guard lock(mutex_);
+            for (std::size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
+                lines_.emplace_back(buffer, start, nl - start);
+            }
+            buffer.erase(0, start);
+            // A line longer than any command is noise: hand it on as one bad line and drop it.
+            if (buffer.size() > (16u << 20)) {
+                lines_.emplace_back("<line too long>");
+                buffer.clear();
+            }
+        }
+        std::lock_guard lock(mutex_);
+        if (!buffer.empty()) lines_.push_back(std::move(buffer));
+        eof_ = true;
+    }
+
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+    bool eof_ = false;
+    std::thread thread_;
+};
+
+void WindowFrontend::AddStartHook(StartHook hook) {
+    if (hook) StartHooks().push_back(std::move(hook));
+}
+
+WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
+
+WindowFrontend::~WindowFrontend() {
+    if (render_) Haptics::SetRumbleSink(nullptr);
+    if (render_) app_.engine().RemoveSystem(render_.get());
+    app_.SetAfterFrame(nullptr);
+    reader_.reset();
+    render_.reset();   // GL objects go while the context still exists
+    window_.reset();
+}
+
+std::unique_ptr<WindowFrontend> WindowFrontend::Open(Application& app, std::string& whyNot) {
+    const AppOptions& o = app.options();
+    GameWindow::Settings settings;
+    settings.width = o.windowWidth;
+    settings.height = o.windowHeight;
+    settings.fullscreen = o.fullscreen;
+    settings.vsync = o.vsync;
+    std::unique_ptr<WindowFrontend> f(new WindowFrontend(app));
+    f->window_ = GameWindow::Open(settings, whyNot);
+    if (!f->window_) return nullptr;
+    f->render_ = std::make_unique<RenderSystem>(f->window_->gles());
+    if (!f->render_->scene.ok() || !f->render_->ui.ok()) {
+        whyNot = "the renderer's shaders did not build on this driver";
+        f->render_.reset();
+        return nullptr;
+    }
+    app.engine().AddSystem(f->render_.get());
+    WindowFrontend* self = f.get();
+    app.SetAfterFrame([self] { self->AfterFrame(); });
+    app.automation().Register("screenshot", [self](const AutomationServer::json& request) -> AutomationServer::json {
+        auto file = request.find("file");
+        if (file == request.end() || !file->is_string()) return AutomationServer::Error("\"file\" must be a string");
+        double scale = 1.0;
+        if (auto s = request.find("scale"); s != request.end()) {
+            if (!s->is_number()) return AutomationServer::Error("\"scale\" must be a number");
+            scale = s->get<double>();
+        }
+        std::string error;
+        int w = 0, h = 0;
+        const std::string path = file->get<std::string>();
+        if (!WriteScreenshot(self->render_->target, path, scale, error, &w, &h)) return AutomationServer::Error(error);
+        return {{"ok", true}, {"file", path}, {"width", w}, {"height", h}};
+    });
+    // Hits rumble the pad; a strong hit works both motors alike.
+    Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });
+    Log::Info("Window ready after ", int(Milliseconds()), " ms");
+    for (auto& hook : StartHooks()) {
+        try {
+            hook(app);
+        } catch (const std::exception& e) {
+            Log::Error("Window start hook failed: ", e.what());
+        }
+    }
+    return f;
+}
+
+void WindowFrontend::AfterFrame() {
+    if (render_ && render_->glFinishPending) {
+        render_->target.BlitToWindow(window_->drawableWidth(), window_->drawableHeight());
+        window_->Present();
+        render_->glFinishPending = false;
+        ++presented_;
+        if (!firstFramePresented_) {
+            firstFramePresented_ = true;
+            Log::Info("First frame presented after ", int(Milliseconds()), " ms");
+        }
+    }
+    window_->PumpEvents();
+}
+
+bool WindowFrontend::Capture(const std::string& path, double scale, std::string& error) {
+    return WriteScreenshot(render_->target, path, scale, error);
+}
+
+bool WindowFrontend::Rumble(float lowFrequency, float highFrequency, float seconds) {
+    GameWindow* w = GameWindow::Current();
+    return w && w->Rumble(lowFrequency, highFrequency, seconds);
+}
+
+void WindowFrontend::ServeCommands() {
+    std::deque<std::string> lines;
+    bool ended = false;
+    reader_->Take(lines, ended);
+    AutomationServer& server = app_.automation();
+    for (const std::string& line : lines) {
+        if (server.quitRequested()) break;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::cout << server.HandleLine(line) << '\n';
+        std::cout.flush();
+    }
+    // End of input ends the run, as it does headless.
+    if (ended && !server.quitRequested()) {
+        reader_->Take(lines, ended);
+        if (lines.empty()) Engine::Quit();
+    }
+}
+
+int WindowFrontend::Run() {
+    const AppOptions& o = app_.options();
+    if (o.automation) {
+        app_.automation().SetStopCheck([] { return Application::signalled(); });
+        reader_ = std::make_unique<CommandReader>();
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto loopStart = last;
+    const long framesAtStart = presented_;
+    double worst = 0;
+    const auto pace = o.vsync && !window_->vsyncActive()
+                          ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window_->refreshRate()))
+                          : Clock::duration::zero();
+    auto nextFrame = Clock::now();
+    while (!Application::signalled() && !app_.engine().quitRequested() && !app_.automation().quitRequested()) {
+        if (o.frames >= 0 && long(Time::frameCount()) >= o.frames) break;
+        if (o.seconds >= 0 && Time::unscaledTimeAsDouble() + 1e-9 >= o.seconds) break;
+        const auto now = Clock::now();
+        // Real time, but a stall (a drag of the window, a breakpoint) is one long frame at most.
+        const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, 0.1);
+        last = now;
+        app_.RunFrame(float(dt));
+        worst = std::max(worst, std::chrono::duration<double>(Clock::now() - now).count());
+        if (pace.count() > 0) {
+            // No vsync from the driver: sleep out the rest of the display's frame.
+            nextFrame = std::max(nextFrame + pace, Clock::now() - pace);
+            std::this_thread::sleep_until(nextFrame);
+        }
+        if (!interactive_) {
+            // The scene is up and the devices are being read: the player can act from here.
+            interactive_ = true;
+            Log::Info("Interactive after ", int(Milliseconds()), " ms");
+        }
+        // Commands go between frames; a step inside one runs (and presents) its own frames.
+        if (reader_) ServeCommands();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+    const long frames = presented_ - framesAtStart;
+    if (frames > 0 && seconds > 0) {
+        Log::Info("Presented ", frames, " frames in ", seconds, " s: ", double(frames) / seconds, " fps, slowest frame ",
+                  int(worst * 1000.0), " ms");
+    }
+    Log::Info("Roadside stopping after ", Time::frameCount(), " frames (", Time::unscaledTimeAsDouble(), " s)");
+    reader_.reset();
+    app_.Shutdown();
+    return 0;
+}
+
+} // namespace rs

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rs {
+
+class Application;
+class GameWindow;
+
+// Everything a windowed run adds to the application: the window and its devices, the renderer
+// hooked into the frame, presenting after every frame, the automation "screenshot" command,
+// and the real-time loop that also serves automation commands between frames.
+class WindowFrontend {
+public:
+    // Runs once the window and GL are up, before the first scene loads (audio output, say).
+    using StartHook = std::function<void(Application&)>;
+    static void AddStartHook(StartHook hook);
+
+    // Null, with the reason in `whyNot`, when no window can be had; the caller runs headless.
+    static std::unique_ptr<WindowFrontend> Open(Application& app, std::string& whyNot);
+    ~WindowFrontend();
+    WindowFrontend(const WindowFrontend&) = delete;
+    WindowFrontend& operator=(const WindowFrontend&) = delete;
+
+    // Until a quit, a limit, the window closing, a signal or (with automation) the end of input.
+    // Returns the exit code.
+    int Run();
+
+    // Writes the latest picture to a PNG file; false with the reason when it cannot.
+    bool Capture(const std::string& path, double scale, std::string& error);
+    // Rumble on the connected pad (0..1 per motor); the haptics kit's sink.
+    static bool Rumble(float lowFrequency, float highFrequency, float seconds);
+
+private:
+    class RenderSystem;
+    class CommandReader;
+    explicit WindowFrontend(Application& app);
+    void AfterFrame();
+    void ServeCommands();
+
+    Application& app_;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<CommandReader> reader_;
+    bool firstFramePresented_ = false;
+    bool interactive_ = false;
+    long presented_ = 0;
+};
+
+} // namespace rs

@@ -1,0 +1,247 @@
+// The windowed game under a virtual X server: it opens, draws the sandbox world and its HUD,
+// takes screenshots on command, and falls back to headless without a display.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "support/Subprocess.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using rs::test::Subprocess;
+
+namespace {
+
+constexpr int skipCode = 77;
+
+// The full path of xvfb-run from PATH (the child is started without a shell); empty if none.
+const std::string& XvfbRun() {
+    static const std::string path = [] {
+        const char* env = std::getenv("PATH");
+        std::stringstream dirs(env ? env : "/usr/bin:/bin");
+        for (std::string dir; std::getline(dirs, dir, ':');) {
+            const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/xvfb-run";
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        return std::string();
+    }();
+    return path;
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "roadside-window-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+// An RGB picture from a PNG file.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    static Picture Load(const fs::path& file) {
+        Picture p;
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+        if (data) {
+            p.rgb.assign(data, data + std::size_t(p.width) * std::size_t(p.height) * 3);
+            stbi_image_free(data);
+        }
+        return p;
+    }
+    // Mean per-channel variance over a region (x, y from the top-left, as the file stores it).
+    double Variance(int x0, int y0, int w, int h) const {
+        double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};
+        long n = 0;
+        for (int y = y0; y < y0 + h && y < height; ++y) {
+            for (int x = x0; x < x0 + w && x < width; ++x, ++n) {
+                for (int c = 0; c < 3; ++c) {
+                    const double v = rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3 + std::size_t(c)];
+                    sum[c] += v;
+                    sq[c] += v * v;
+                }
+            }
+        }
+        if (n == 0) return 0;
+        double var = 0;
+        for (int c = 0; c < 3; ++c) var += sq[c] / double(n) - (sum[c] / double(n)) * (sum[c] / double(n));
+        return var / 3.0;
+    }
+    // Pixels of a region brighter than `level` in every channel: white label text.
+    long Bright(int x0, int y0, int w, int h, int level) const {
+        long count = 0;
+        for (int y = y0; y < y0 + h && y < height; ++y) {
+            for (int x = x0; x < x0 + w && x < width; ++x) {
+                const unsigned char* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+                count += p[0] > level && p[1] > level && p[2] > level;
+            }
+        }
+        return count;
+    }
+};
+
+// The game in a window of its own X server, driven by automation commands.
+class WindowedGame {
+public:
+    WindowedGame(const fs::path& dir, std::vector<std::string> extra = {})
+        : stderrPath_((dir / "stderr.txt").string()), process_(Args(dir, std::move(extra)), stderrPath_) {}
+
+    json Send(const json& command) {
+        if (!process_.WriteLine(command.dump())) return {{"ok", false}, {"error", "game gone"}};
+        auto line = process_.ReadLine(std::chrono::seconds(60));
+        if (!line) return {{"ok", false}, {"error", "no reply; stderr: " + ReadText(stderrPath_)}};
+        return json::parse(*line, nullptr, false);
+    }
+    int Quit() {
+        Send({{"cmd", "quit"}});
+        return process_.Wait(std::chrono::seconds(30)).value_or(-1000);
+    }
+    std::string Stderr() const { return ReadText(stderrPath_); }
+
+private:
+    static std::vector<std::string> Args(const fs::path& dir, std::vector<std::string> extra) {
+        std::vector<std::string> args = {XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY,
+                                         "--automation", "--data-dir", (dir / "data").string(), "--scene", "sandbox"};
+        for (auto& e : extra) args.push_back(std::move(e));
+        return args;
+    }
+    std::string stderrPath_;
+    Subprocess process_;
+};
+
+int RunToEnd(std::vector<std::string> args, const fs::path& errPath) {
+    Subprocess p(std::move(args), errPath.string());
+    p.CloseStdin();
+    p.ReadAll(std::chrono::seconds(30));
+    return p.Wait(std::chrono::seconds(30)).value_or(-1000);
+}
+
+} // namespace
+
+TEST(WindowSmoke, DrawsTheSandboxWorldAndHud) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    WindowedGame game(dir.path);
+    const json step = game.Send({{"cmd", "step"}, {"frames", 120}});
+    ASSERT_EQ(step["ok"], true) << step.dump() << "\n" << game.Stderr();
+
+    const json label = game.Send({{"cmd", "get"}, {"target", "HUD/Panel/Seconds:Text.text"}});
+    ASSERT_EQ(label["ok"], true) << label.dump();
+    EXPECT_EQ(label["value"].get<std::string>().rfind("Seconds: ", 0), 0u) << label.dump();
+    EXPECT_NE(label["value"], "Seconds: 0") << "two seconds in, the label follows the counter";
+
+    const fs::path shot = ROADSIDE_SMOKE_PNG;   // kept in the build folder for people to look at
+    const json reply = game.Send({{"cmd", "screenshot"}, {"file", shot.string()}});
+    ASSERT_EQ(reply["ok"], true) << reply.dump();
+    EXPECT_EQ(reply["width"], 1280);
+    EXPECT_EQ(reply["height"], 720);
+
+    const Picture p = Picture::Load(shot);
+    ASSERT_EQ(p.width, 1280) << "the file decodes at the window's size";
+    ASSERT_EQ(p.height, 720);
+    EXPECT_GT(p.Variance(0, 0, p.width, p.height), 100.0) << "not one colour";
+    // The world: the lower part of the view holds ground, road and props.
+    EXPECT_GT(p.Variance(0, 300, 1280, 420), 100.0) << "world region drawn";
+    // The HUD panel at the top left (24 px in, 360 x 110): dark backing, white label, yellow bar.
+    EXPECT_GT(p.Variance(24, 24, 360, 110), 200.0) << "HUD region drawn";
+    EXPECT_GT(p.Bright(40, 34, 320, 50, 200), 150) << "the label's text is there";
+    // Across the sky above the HUD's reach sits the clear colour, not garbage.
+    EXPECT_LT(p.Variance(600, 10, 600, 60), 30.0) << "the sky is one calm colour";
+
+    const json half = game.Send({{"cmd", "screenshot"}, {"file", (dir.path / "half.png").string()}, {"scale", 0.5}});
+    ASSERT_EQ(half["ok"], true) << half.dump();
+    const Picture small = Picture::Load(dir.path / "half.png");
+    EXPECT_EQ(small.width, 640);
+    EXPECT_EQ(small.height, 360);
+
+    // Refused requests answer with a reason and the game goes on.
+    const std::vector<json> refused = {
+        {{"cmd", "screenshot"}, {"file", ""}},
+        {{"cmd", "screenshot"}, {"file", std::string("a\0b.png", 7)}},
+        {{"cmd", "screenshot"}},
+        {{"cmd", "screenshot"}, {"file", 7}},
+        {{"cmd", "screenshot"}, {"file", (dir.path / "no" / "such" / "dir.png").string()}},
+        {{"cmd", "screenshot"}, {"file", (dir.path / "x.png").string()}, {"scale", 0}},
+        {{"cmd", "screenshot"}, {"file", (dir.path / "x.png").string()}, {"scale", "big"}},
+        {{"cmd", "screenshot"}, {"file", (dir.path / "x.png").string()}, {"scale", 1e9}},
+    };
+    for (const json& r : refused) {
+        const json answer = game.Send(r);
+        EXPECT_EQ(answer["ok"], false) << r.dump() << " -> " << answer.dump();
+        EXPECT_TRUE(answer.contains("error")) << answer.dump();
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "x.png"));
+    EXPECT_EQ(game.Send({{"cmd", "scene"}})["name"], "sandbox") << "still running";
+    EXPECT_EQ(game.Quit(), 0) << game.Stderr();
+    const std::string err = game.Stderr();
+    EXPECT_NE(err.find("First frame presented after"), std::string::npos) << err;
+}
+
+TEST(WindowSmoke, WindowSizeOptionSetsThePicture) {
+    TempDir dir;
+    WindowedGame game(dir.path, {"--window", "800x600"});
+    ASSERT_EQ(game.Send({{"cmd", "step"}, {"frames", 3}})["ok"], true) << game.Stderr();
+    const json reply = game.Send({{"cmd", "screenshot"}, {"file", (dir.path / "s.png").string()}});
+    EXPECT_EQ(reply["width"], 800) << reply.dump();
+    EXPECT_EQ(reply["height"], 600) << reply.dump();
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+TEST(WindowSmoke, EndOfInputEndsAWindowedAutomationRun) {
+    TempDir dir;
+    const int code = RunToEnd({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY, "--automation",
+                               "--data-dir", (dir.path / "data").string()},
+                              dir.path / "err.txt");
+    EXPECT_EQ(code, 0) << ReadText(dir.path / "err.txt");
+}
+
+TEST(WindowSmoke, NoDisplayRunsHeadless) {
+    TempDir dir;
+    const fs::path err = dir.path / "err.txt";
+    const int code = RunToEnd({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", ROADSIDE_BINARY, "--frames", "5",
+                               "--data-dir", (dir.path / "data").string()},
+                              err);
+    EXPECT_EQ(code, 0) << ReadText(err);
+    EXPECT_NE(ReadText(err).find("running headless"), std::string::npos) << ReadText(err);
+}
+
+TEST(WindowSmoke, BadWindowSizesAreUsageErrors) {
+    TempDir dir;
+    for (const char* size : {"", "1280", "x720", "1280x", "12x720", "1280x99999", "ax b", "-5x-5", "1280x720x3"}) {
+        const int code = RunToEnd({ROADSIDE_BINARY, "--headless", "--frames", "1", "--window", size, "--data-dir",
+                                   (dir.path / "data").string()},
+                                  dir.path / "err.txt");
+        EXPECT_EQ(code, 2) << "--window '" << size << "': " << ReadText(dir.path / "err.txt");
+    }
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (XvfbRun().empty()) {
+        std::cout << "xvfb-run is not installed; the window smoke test is skipped\n";
+        return skipCode;
+    }
+    return RUN_ALL_TESTS();
+}
