@@ -82,16 +82,20 @@ TEST_F(PhysicsTest, HidingAndDestroyingInsideANotificationIsSafe) {
     other->transform()->SetPosition(Vector3(0, 0, 0.2f));
     other->AddComponent<SphereCollider>()->radius = 0.3f;
     other->AddComponent<Rigidbody>()->SetUseGravity(false);
+    // The zone's probe goes with the zone, so the counts live here.
+    int enters = 0, exits = 0;
     g.zoneProbe->onEvent = [&](ContactProbe&, const std::string& e) {
+        if (e == "exit:Ball") ++exits;
         if (e == "enter:Ball") {
+            ++enters;
             g.ball->gameObject()->SetActive(false);
             Destroy(other);
             Destroy(g.zone);
         }
     };
     Steps(100);
-    EXPECT_EQ(g.zoneProbe->Count("enter:Ball"), 1);
-    EXPECT_EQ(g.zoneProbe->Count("exit:Ball"), 1);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
     EXPECT_EQ(physics.touchingPairCount(), 0u);
 }
 
