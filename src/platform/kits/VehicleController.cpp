@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/FieldVisitor.h"
+#include "platform/kits/MeshDamage.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -326,11 +327,24 @@ void VehicleController::PlaceWheelModels() {
 }
 
 void VehicleController::OnCollisionEnter(const Collision& collision) {
-    if (useDamage && onImpact) onImpact(collision);
+    if (!useDamage) return;
+    if (onImpact) {
+        onImpact(collision);
+        return;
+    }
+    // Without a hook of its own the car dents its body where it was hit.
+    if (collision.contacts.empty()) return;
+    for (MeshDamage* damage : gameObject()->GetComponentsInChildren<MeshDamage>(true)) {
+        damage->ApplyImpact(collision.contacts.front().point, collision.impactSpeed);
+    }
 }
 
 void VehicleController::Repair() {
-    if (onRepair) onRepair();
+    if (onRepair) {
+        onRepair();
+        return;
+    }
+    for (MeshDamage* damage : gameObject()->GetComponentsInChildren<MeshDamage>(true)) damage->Repair();
 }
 
 void VehicleController::Reflect(FieldVisitor& visitor) {

@@ -1,6 +1,9 @@
 #include <cmath>
 
+#include "platform/kits/MeshDamage.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/media/MeshBuilder.h"
+#include "platform/media/MeshFilter.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsTestSupport.h"
 
@@ -152,6 +155,24 @@ TEST_F(VehicleTest, ImpactsReachTheDamageHookOnlyWhileDamageIsOn) {
     EXPECT_EQ(impacts.front(), "Wall");
     vc->Repair();
     EXPECT_EQ(repairs, 1);
+}
+
+TEST_F(VehicleTest, WithoutAHookImpactsDentTheBodyAndRepairRestoresIt) {
+    Box("Wall", Vector3(0, 1, 30), Vector3(20, 2, 1));
+    VehicleController* vc = Car();
+    auto* filter = vc->gameObject()->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(MeshBuilder::Box(Vector3(1.8f, 0.7f, 4.2f)));
+    auto* damage = vc->gameObject()->AddComponent<MeshDamage>();
+    const std::vector<Vector3> whole = filter->mesh()->vertices();
+    Drive(vc, 1.0f, 0);
+    EXPECT_FALSE(damage->damaged());   // damage is off by default
+    vc->useDamage = true;
+    Drive(vc, 5.0f, 1);
+    ASSERT_TRUE(damage->damaged());
+    EXPECT_NE(filter->mesh()->vertices(), whole);
+    vc->Repair();
+    EXPECT_FALSE(damage->damaged());
+    EXPECT_EQ(filter->mesh()->vertices(), whole);
 }
 
 } // namespace
