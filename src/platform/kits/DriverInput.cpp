@@ -80,6 +80,7 @@ void DriverInput::SetTiltSensitivity(float perG) {
 
 DriverCommand DriverInput::Read() {
     DriverCommand c;
+    if (!enabled_) return c;
     float steer = 0.0f;
 
     // Keyboard, every mode.
@@ -133,6 +134,7 @@ int DriverInput::registeredWheels() { return Live(Wheels()); }
 
 void DriverInput::Reset() {
     mode_ = MobileControllerMode::TouchScreenButtons;
+    enabled_ = true;
     tiltDeadZone_ = defaultTiltDeadZone;
     tiltSensitivity_ = defaultTiltSensitivity;
     Buttons().clear();

@@ -27,6 +27,10 @@ public:
     static void SetMode(MobileControllerMode mode);
 
     static DriverCommand Read();
+    // Off while the game shows no driving screen (an objective card, a result panel): every
+    // source then reads as no input, so a held key cannot move the car behind a dialog.
+    static void SetEnabled(bool enabled) { enabled_ = enabled; }
+    static bool enabled() { return enabled_; }
 
     // Steering from the device tilt alone, -1..1: Input::acceleration().x past the dead zone,
     // times the sensitivity (per g), clamped. Read() uses it in Tilt mode only.
@@ -53,6 +57,7 @@ public:
 
 private:
     static inline MobileControllerMode mode_ = MobileControllerMode::TouchScreenButtons;
+    static inline bool enabled_ = true;
     static inline float tiltDeadZone_ = defaultTiltDeadZone;
     static inline float tiltSensitivity_ = defaultTiltSensitivity;
 };
