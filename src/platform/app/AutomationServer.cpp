@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -158,9 +159,11 @@ void AutomationServer::ServeDescriptor(int fd, std::ostream& out) {
 }
 
 nlohmann::json AutomationServer::Step(long frames) {
+    const auto started = std::chrono::steady_clock::now();
     for (long i = 0; i < frames && !quit_ && !(stopCheck_ && stopCheck_()); ++i) runFrame_();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return {{"ok", true}, {"frame", Time::frameCount()}, {"time", Time::timeAsDouble()},
-            {"unscaledTime", Time::unscaledTimeAsDouble()}};
+            {"unscaledTime", Time::unscaledTimeAsDouble()}, {"wallSeconds", wall}};
 }
 
 nlohmann::json AutomationServer::Scene() const {
