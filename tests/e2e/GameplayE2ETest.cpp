@@ -1,11 +1,12 @@
 // A challenge level played through the real binary: the profile set, "game" loaded, START
-// pressed, the car parked (the developer key P snaps it onto the spot), the level won with its
-// effects on the profile and on the analytics file.
+// pressed, the car driven onto the spot with the keys, the level won with its effects on the
+// profile and on the analytics file.
 
 #include <fstream>
 #include <string>
 
 #include "e2e/E2ESupport.h"
+#include "e2e/KeyDriver.h"
 
 namespace rs::test {
 namespace {
@@ -24,7 +25,7 @@ struct Case {
     int level;
     const char* type;
     int reward;
-    float secondsToWin;   // after the bar fills: 3 s for a plain park, the fuelling for a fuel stop
+    float seconds;   // the drive, the park and the station's own ending
 };
 
 class GameplayE2E : public ::testing::TestWithParam<Case> {};
@@ -53,15 +54,9 @@ TEST_P(GameplayE2E, ParkingWinsTheLevel) {
         EXPECT_EQ(game.Get("GameManager.gameplayPanel.activeSelf"), true);
         EXPECT_FALSE(game.Get("GameManager.timerText.text").get<std::string>().empty());
 
-        game.Ok({{"cmd", "key"}, {"key", "P"}, {"state", "tap"}});
+        KeyDriver driver(game, LevelRoute(c.level));
+        ASSERT_TRUE(driver.DriveToTheEnd(c.seconds)) << "the level did not end within " << c.seconds << " s";
         game.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
-        if (c.level == 1) {
-            // The fuel stop has taken over from the parking bar: the pump is filling.
-            EXPECT_GT(game.Get("GameManager.fuelFillImage.fillAmount").get<float>(), 0.0f);
-        } else {
-            EXPECT_EQ(game.Get("GameManager.parkingFillImage.fillAmount"), 1.0);
-        }
-        game.Ok({{"cmd", "advance"}, {"seconds", c.secondsToWin + 0.5f}});
         EXPECT_EQ(game.Get("GameManager.isGameOver"), true);
         EXPECT_EQ(game.Get("GameManager.missionCompletePanel.activeSelf"), true);
         // The win panel counts its lines up; once done the reward line reads the level's reward.
@@ -85,7 +80,7 @@ TEST_P(GameplayE2E, ParkingWinsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameplayE2E,
-                         ::testing::Values(Case{0, "Park", 200, 3.0f}, Case{1, "Fuel", 250, 5.5f}),
+                         ::testing::Values(Case{0, "Park", 200, 40.0f}, Case{1, "Fuel", 250, 60.0f}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 } // namespace
