@@ -3,7 +3,10 @@
 #include "content/hud/GameHud.h"
 #include "content/hud/SpriteTint.h"
 #include "content/models/LevelTemplates.h"
+#include "content/models/PaintVehicleTemplates.h"
 #include "content/models/VehicleTemplates.h"
+#include "content/stations/DamageRig.h"
+#include "content/stations/MakeoverRig.h"
 #include "content/world/ComplexWorld.h"
 #include "game/ads/AdMob_QV.h"
 #include "game/audio/SoundManager.h"
@@ -132,7 +135,7 @@ void Wire(GameManager& m, const GameHud& h, const ComplexWorld& w, const View& v
     m.soapMat = Material::Create("Soap", ShaderKind::Transparent, {0.95f, 0.97f, 1.0f, 0.0f});
     m.vehicleTemplates = VehicleTemplates({m.dirtMat, m.soapMat});
     m.levelTemplates = LevelTemplates();
-    m.paintVehicleTemplates = VehicleModelTemplates();
+    m.paintVehicleTemplates = PaintVehicleTemplates();
     m.freeModeTemplate = FreeModeTemplate();
     m.adsCallerEnd = adsCallerEnd;
     for (GameObject* slot : h.coinAnims) m.coinAnims.push_back(slot);
@@ -161,11 +164,12 @@ void Wire(GameManager& m, const GameHud& h, const ComplexWorld& w, const View& v
     m.followCamera = v.follow;
     m.aIContoller = w.traffic;
     m.arrowsMat = w.arrowsMat;
-    m.damageObj = w.damageRig;
+    m.damageObj = BuildDamageRig(w.damageRig);
     m.doubleRewardButton = h.doubleRewardButton;
     m.buttonsImage = h.buttonsImage;
     m.steeringImage = h.steeringImage;
     m.tiltImage = h.tiltImage;
+    m.blackScreen = h.blackScreen;
 }
 
 } // namespace
@@ -186,6 +190,7 @@ void BuildGameScene() {
     Wire(*manager, hud, world, view, adsCallerEnd);
     TintSprites(hud, *manager);
     WireGameHud(hud, *manager);
+    BuildMakeoverRig(hud, *manager);
 }
 
 } // namespace rs

@@ -6,12 +6,15 @@
 #include "content/hud/HudWidgets.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/stations/KeyboardDriveInput.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/kits/DriveButton.h"
+#include "platform/kits/PaintToolButton.h"
 #include "platform/kits/SteeringWheel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DragArea.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
@@ -121,6 +124,12 @@ void BuildDrivingScreen(GameHud& h, Transform* canvas) {
                               Color(0.88f, 0.22f, 0.2f, 0.8f), "BRAKE", DriveButtonRole::Brake);
     h.driveButtons[4] = Pedal("Nitro", controls->transform(), at::bottomRight, {-45.0f, 260.0f}, {120.0f, 120.0f},
                               Color(0.16f, 0.5f, 0.92f, 0.8f), "N2O", DriveButtonRole::Nitro);
+    auto* keys = controls->AddComponent<KeyboardDriveInput>();
+    keys->raceButton = h.driveButtons[0];
+    keys->brakeButton = h.driveButtons[1];
+    keys->leftButton = h.driveButtons[2];
+    keys->rightButton = h.driveButtons[3];
+    keys->nitroButton = h.driveButtons[4];
     auto* view = controls->AddComponent<DriveControlsView>();
     view->arrows = arrows;
     view->wheel = wheel;
@@ -143,23 +152,97 @@ void BuildTicketWidgets(GameHud& h, Transform* canvas) {
     h.payButton->SetActive(false);
 }
 
+// One wash on the choice card: the whole tile is the button, its name on top, what it does in
+// the middle and the price on a coin-coloured strip at the bottom.
+Button* WashOption(std::string_view name, Transform* card, float x, Color color, std::string_view title,
+                   std::string_view detail, std::string_view price) {
+    Button* option = MakeButton(name, card, at::centre, {x, -20.0f}, {300.0f, 200.0f}, color, "");
+    Transform* tile = option->transform();
+    Label("Name", tile, at::top, {0.0f, -14.0f}, {280.0f, 44.0f}, title, 32);
+    Label("Detail", tile, at::centre, {0.0f, 6.0f}, {280.0f, 40.0f}, detail, 22);
+    Image* strip = Box("PriceStrip", tile, at::bottom, {0.0f, 12.0f}, {220.0f, 50.0f}, palette::chip);
+    Label("Price", strip->transform(), at::centre, {0.0f, 0.0f}, {220.0f, 50.0f}, price, 30,
+          TextAlignment::MiddleCenter, palette::coin);
+    return option;
+}
+
+// A square tool button on a 64-pixel grid of the tool bar.
+PaintToolButton* ToolButton(std::string_view name, Transform* tools, int column, int row, Color color) {
+    GameObject* object = Node(name, tools, at::topLeft, {8.0f + 64.0f * float(column), -64.0f * float(row)},
+                              {56.0f, 56.0f});
+    object->AddComponent<Image>()->color = color;
+    return object->AddComponent<PaintToolButton>();
+}
+
+void BuildPaintTools(GameHud& h, Transform* tools) {
+    const std::array<Color, 6> colors = {Color(0.9f, 0.14f, 0.12f, 1.0f), Color(1.0f, 0.82f, 0.1f, 1.0f),
+                                         Color(0.16f, 0.72f, 0.26f, 1.0f), Color(0.14f, 0.42f, 0.92f, 1.0f),
+                                         Color(0.96f, 0.96f, 0.96f, 1.0f), Color(0.08f, 0.08f, 0.1f, 1.0f)};
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        h.paintColorButtons.push_back(
+            ToolButton("Color" + std::to_string(i), tools, int(i % 3), int(i / 3), colors[i]));
+    }
+    const std::array<const char*, 3> sizes = {"S", "M", "L"};
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        PaintToolButton* size = ToolButton(std::string("Size") + sizes[i], tools, int(i), 2, palette::track);
+        Label("Text", size->transform(), at::centre, {0.0f, 0.0f}, {56.0f, 56.0f}, sizes[i], 20 + 8 * int(i));
+        h.paintSizeButtons.push_back(size);
+    }
+    // The first two stickers come free; a rewarded video unlocks the others for this level.
+    const std::array<const char*, 5> stickers = {"STAR", "FLAME", "STRIPE", "7", "HEART"};
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+        const int column = int(i % 3), row = 3 + int(i / 3);
+        GameObject* object = Node("Sticker" + std::to_string(i), tools, at::topLeft,
+                                  {8.0f + 64.0f * float(column), -64.0f * float(row)}, {56.0f, 56.0f});
+        object->AddComponent<Image>()->color = palette::info;
+        // Child 0 is the lock mark; the unlock reward hides it.
+        Image* lock = Box("Lock", object->transform(), at::centre, {0.0f, 0.0f}, {56.0f, 56.0f},
+                          Color(0.0f, 0.0f, 0.0f, 0.6f));
+        Label("Text", lock->transform(), at::bottom, {0.0f, 2.0f}, {56.0f, 20.0f}, "LOCK", 14,
+              TextAlignment::MiddleCenter, palette::title);
+        Label("Text", object->transform(), at::top, {0.0f, -4.0f}, {56.0f, 24.0f}, stickers[i], 14);
+        const bool locked = i >= 2;
+        // The offer button goes first, so while the tool is locked a press (or a tool's click)
+        // reaches the offer and not the refusing tool button.
+        h.stickerOfferButtons.push_back(locked ? object->AddComponent<Button>() : nullptr);
+        auto* tool = object->AddComponent<PaintToolButton>();
+        if (locked) tool->Lock();
+        else lock->gameObject()->SetActive(false);
+        h.stickerButtons.push_back(tool);
+    }
+}
+
+// Dragging along the bottom band turns the view; painting stays off while it does.
+void BuildPaintDragBand(GameHud& h, Transform* panel) {
+    Image* band = Box("DragArea", panel, at::bottomLeft, {20.0f, 20.0f}, {980.0f, 120.0f}, palette::chip, true);
+    Label("Text", band->transform(), at::centre, {0.0f, 0.0f}, {900.0f, 40.0f}, "DRAG HERE TO TURN THE CAR", 26,
+          TextAlignment::MiddleCenter, palette::muted);
+    h.makeoverDragArea = band->gameObject()->AddComponent<DragArea>();
+    Image* hand = Box("TutorialHand", band->transform(), at::top, {0.0f, 60.0f}, {420.0f, 60.0f}, palette::title);
+    Label("Text", hand->transform(), at::centre, {0.0f, 0.0f}, {400.0f, 50.0f}, "SWIPE TO LOOK AROUND", 26,
+          TextAlignment::MiddleCenter, Color(0.1f, 0.1f, 0.15f, 1.0f));
+    h.tutorialHand = hand->gameObject();
+    h.tutorialHand->SetActive(false);
+}
+
 void BuildServicePlaceholders(GameHud& h, Transform* canvas) {
     // Wash choice: the two options with their prices.
     h.cleaningOptionPanel = Dialog("CleaningOptionPanel", canvas, {760.0f, 380.0f}, "CHOOSE A WASH");
     Transform* card = CardOf(h.cleaningOptionPanel);
-    h.cleaningButtons[0] = MakeButton("SimpleWash", card, at::centre, {-180.0f, -20.0f}, {300.0f, 140.0f},
-                                      palette::info, "SIMPLE WASH\n20 COINS", 28);
-    h.cleaningButtons[1] = MakeButton("ShineWash", card, at::centre, {180.0f, -20.0f}, {300.0f, 140.0f},
-                                      palette::video, "SHINE WASH\n50 COINS", 28);
+    h.cleaningButtons[0] = WashOption("SimpleWash", card, -180.0f, palette::info, "SIMPLE WASH", "Shower and brushes",
+                                      "20 COINS");
+    h.cleaningButtons[1] = WashOption("ShineWash", card, 180.0f, palette::video, "SHINE WASH",
+                                      "Shower, foam and brushes", "50 COINS");
     h.cleaningOptionPanel->SetActive(false);
 
     // The makeover's tool bar sits on the right so the orbit camera keeps the rest of the screen.
     h.paintPanel = Fill("PaintPanel", canvas);
+    BuildPaintDragBand(h, h.paintPanel->transform());
     Image* bar = Box("ToolBar", h.paintPanel->transform(), at::right, {-20.0f, 0.0f}, {220.0f, 600.0f}, palette::card);
     Label("Title", bar->transform(), at::top, {0.0f, -16.0f}, {200.0f, 40.0f}, "MAKEOVER", 30,
           TextAlignment::MiddleCenter, palette::title);
     GameObject* tools = Node("Tools", bar->transform(), at::centre, {0.0f, 0.0f}, {200.0f, 400.0f});
-    (void)tools;
+    BuildPaintTools(h, tools->transform());
     h.doneMakeoverButton = MakeButton("DoneButton", bar->transform(), at::bottom, {0.0f, 20.0f}, {180.0f, 76.0f},
                                       palette::go, "DONE", 34);
     h.paintPanel->SetActive(false);
@@ -305,6 +388,10 @@ GameHud BuildGameHud() {
     BuildWin(h, canvas);
     BuildRateUs(h, canvas);
     BuildCoinAnimations(h, canvas);
+    // Last, so the wash bay's blink covers every widget; clear until a blink drives its alpha.
+    h.blackScreen = Fill("BlackScreen", canvas)->AddComponent<Image>();
+    h.blackScreen->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    h.blackScreen->raycastTarget = false;
     return h;
 }
 
@@ -379,6 +466,10 @@ void WireGameHud(const GameHud& h, GameManager& manager) {
     On(h.cleaningButtons[0], manager, true, [](GameManager& m) { m.CleaningOption(0); });
     On(h.cleaningButtons[1], manager, true, [](GameManager& m) { m.CleaningOption(1); });
     On(h.doneMakeoverButton, manager, true, [](GameManager& m) { m.DoneMakeover(); });
+    for (std::size_t i = 0; i < h.stickerButtons.size(); ++i) {
+        manager.paintToolButtons.push_back(h.stickerButtons[i]->gameObject());
+        On(h.stickerOfferButtons[i], manager, true, [i](GameManager& m) { m.OpenStickerPanel(int(i)); });
+    }
 }
 
 } // namespace rs

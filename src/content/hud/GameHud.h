@@ -6,10 +6,12 @@
 namespace rs {
 
 class Button;
+class DragArea;
 class DriveButton;
 class GameManager;
 class GameObject;
 class Image;
+class PaintToolButton;
 class SteeringWheel;
 class Text;
 
@@ -60,6 +62,7 @@ struct GameHud {
     Image* buttonsImage = nullptr;
     Image* tiltImage = nullptr;
     Image* steeringImage = nullptr;
+    Image* blackScreen = nullptr;   // full-screen fade over everything
 
     // Buttons, for wiring.
     Button* startButton = nullptr;
@@ -87,6 +90,16 @@ struct GameHud {
     Button* doneMakeoverButton = nullptr;
     Button* freeStickerButton = nullptr;
     Button* closeStickerButton = nullptr;
+
+    // The makeover's paint panel: brush colours and sizes, the stickers (GameManager's
+    // paintToolButtons, lock mark as child 0; the locked ones also carry a Button that opens
+    // the sticker offer), the drag band that turns the view and the first-time hint.
+    std::vector<PaintToolButton*> paintColorButtons;
+    std::vector<PaintToolButton*> paintSizeButtons;
+    std::vector<PaintToolButton*> stickerButtons;
+    std::vector<Button*> stickerOfferButtons;   // per sticker; null when it starts unlocked
+    DragArea* makeoverDragArea = nullptr;
+    GameObject* tutorialHand = nullptr;
 
     // On-screen driving controls.
     std::array<DriveButton*, 5> driveButtons{};   // race, brake, left, right, nitro

@@ -8,9 +8,11 @@
 #include "content/models/PropMeshes.h"
 #include "game/gameplay/ATMPay.h"
 #include "game/gameplay/LevelInfo.h"
+#include "game/stations/WorkerRepair.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/kits/TextMeshLabel.h"
+#include "platform/kits/WaypointMover.h"
 #include "platform/media/AnimationClip.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AnimatorController.h"
@@ -170,6 +172,68 @@ void TicketGate(GameObject& root, layout::TicketGate which) {
     atm->textMesh = label;
 }
 
+std::shared_ptr<AnimatorController> MechanicController() {
+    // The walk's integer "state": 0 stands, 1 walks (a bob), 2 looks the car over (a lean),
+    // 3 works on it (the wrench in his hand goes up and down).
+    static const std::shared_ptr<AnimatorController> controller = [] {
+        auto stand = std::make_shared<AnimationClip>("Stand", 1.0f, false);
+        stand->AddKey("Body", AnimatedProperty::LocalPosition, 0.0f, {0.0f, 0.0f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, 0.0f, 0.0f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.0f, {0.45f, 0.9f, 0.1f});
+        auto walk = std::make_shared<AnimationClip>("Walk", 0.5f, true);
+        walk->AddKey("Body", AnimatedProperty::LocalPosition, 0.0f, {0.0f, 0.0f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalPosition, 0.25f, {0.0f, 0.06f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalPosition, 0.5f, {0.0f, 0.0f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, 0.0f, 0.0f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.0f, {0.45f, 0.9f, 0.1f});
+        auto look = std::make_shared<AnimationClip>("Look", 0.6f, false);
+        look->AddKey("Body", AnimatedProperty::LocalPosition, 0.0f, {0.0f, 0.0f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, 0.0f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.6f, {20.0f, 0.0f, 0.0f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.0f, {0.45f, 0.9f, 0.1f});
+        auto work = std::make_shared<AnimationClip>("Work", 0.8f, true);
+        work->AddKey("Body", AnimatedProperty::LocalPosition, 0.0f, {0.0f, -0.15f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.0f, {30.0f, 0.0f, 0.0f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.0f, {0.3f, 0.8f, 0.6f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.4f, {0.3f, 0.6f, 0.7f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.8f, {0.3f, 0.8f, 0.6f});
+        auto c = std::make_shared<AnimatorController>("Mechanic");
+        c->AddParameter("state", AnimatorParameterType::Int);
+        const char* states[] = {"Stand", "Walk", "Look", "Work"};
+        c->AddState(states[0], stand).AddState(states[1], walk).AddState(states[2], look).AddState(states[3], work);
+        for (int from = 0; from < 4; ++from) {
+            for (int to = 0; to < 4; ++to) {
+                if (from == to) continue;
+                c->AddTransition({states[from], states[to], {{"state", AnimatorConditionMode::Equals, float(to)}}});
+            }
+        }
+        return c;
+    }();
+    return controller;
+}
+
+// The repair mechanic: from his hut to the front of the car (first stop, 5 s in), down its
+// side (second stop), round the back to the other front wing (third stop, the repair) and
+// back toward the hut. The legs are about as long as his 2 m/s covers in each walk, so the
+// clock's stops fall near the markers.
+void RepairWalk(GameObject& worker) {
+    auto* animator = worker.AddComponent<Animator>();
+    animator->SetController(MechanicController());
+    auto* mover = worker.AddComponent<WaypointMover>();
+    mover->speed = 2.0f;
+    const Vector3 car = layout::kRepairSpot.position;
+    for (const Vector3& offset : std::initializer_list<Vector3>{
+             {2.5f, 0.0f, -5.5f},                                               // walk 0-5 s
+             {3.5f, 0.0f, -2.0f}, {2.2f, 0.0f, 1.0f},                           // walk 8-11.4 s
+             {2.2f, 0.0f, 4.0f}, {0.0f, 0.0f, 4.8f}, {-2.2f, 0.0f, 4.0f}, {-2.2f, 0.0f, -2.8f},  // 17.4-24.4 s
+             {0.0f, 0.0f, -7.0f}, {5.5f, 0.0f, -10.0f}}) {                      // 30.4-35.4 s
+        mover->points.push_back(car + offset);
+    }
+    auto* repair = worker.AddComponent<WorkerRepair>();
+    // The parking dispatch switches him on.
+    repair->SetEnabled(false);
+}
+
 GameObject* Worker(GameObject& root, const Pose& pose, LevelType type) {
     GameObject* worker = Child(root, "Worker", pose.position, pose.euler);
     const Color overalls = type == LevelType::Fuel ? Color(0.9f, 0.35f, 0.1f) : Color(0.15f, 0.45f, 0.8f);
@@ -177,6 +241,10 @@ GameObject* Worker(GameObject& root, const Pose& pose, LevelType type) {
     Show(*body, PropMeshes::Worker(overalls));
     GameObject* nozzle = Child(*worker, "Nozzle", {0.45f, 0.9f, 0.1f});
     Show(*nozzle, PropMeshes::Nozzle());
+    if (type == LevelType::Repair) {
+        RepairWalk(*worker);
+        return worker;
+    }
     worker->AddComponent<Animator>()->SetController(WorkerController());
     return worker;
 }

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "content/stations/TyreShopRig.h"
+#include "content/stations/WashBayRig.h"
 #include "content/world/ComplexWorld.h"
 #include "content/world/WorldKit.h"
 #include "platform/core/GameObject.h"
@@ -107,6 +109,7 @@ void BuildWashBays(ComplexWorld& w, Transform* parent) {
         GameObject* bay = StationRoot(w, ComplexWorld::WashBay0 + i, i == 0 ? "WashBay0" : "WashBay1", parent,
                                       L::kWashBays[std::size_t(i)]);
         Shed(bay, L::kWashBaySize, palette::washBlue, false);
+        BuildWashBayRig(bay->transform()->Find("Rig"));
         // A sign so the bay reads from the avenue.
         GameObject* sign = GameObject::Create("Sign", bay->transform());
         sign->transform()->SetLocalPosition({0.0f, L::kWashBaySize.y + 1.2f, -L::kWashBaySize.z * 0.5f});
@@ -123,6 +126,7 @@ void BuildTyreShops(ComplexWorld& w, Transform* parent) {
         GameObject* shop = StationRoot(w, ComplexWorld::TyreShop0 + i, i == 0 ? "TyreShop0" : "TyreShop1", parent,
                                        L::kTyreShops[std::size_t(i)]);
         Shed(shop, L::kTyreShopSize, palette::tyreOrange, true);
+        BuildTyreShopRig(shop->transform()->Find("Rig"));
         // A stack of tyres by the back wall.
         GameObject* stack = GameObject::Create("TyreStack", shop->transform());
         stack->transform()->SetLocalPosition({L::kTyreShopSize.x * 0.5f - 0.9f, 0.0f, L::kTyreShopSize.z * 0.5f - 1.0f});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/stations/WorldBehaviours.h"
 #include "content/world/TrafficCars.h"
 #include "content/world/WorldKit.h"
 #include "platform/core/GameObject.h"
@@ -273,6 +274,7 @@ ComplexWorld BuildComplexWorld() {
     world::BuildFuelStation(w, stations->transform());
     GameObject* gates = GameObject::Create("TicketGates", root);
     world::BuildTicketGates(w, gates->transform());
+    BuildWorldBehaviours(w);
 
     GameObject* scenery = GameObject::Create("Scenery", root);
     BuildSurroundings(scenery->transform());

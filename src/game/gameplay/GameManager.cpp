@@ -372,6 +372,7 @@ void GameManager::Reflect(FieldVisitor& v) {
     v.ReadOnly("arrowsMat", MaterialName(arrowsMat));
     v.ReadOnly("dirtMat", MaterialName(dirtMat));
     v.ReadOnly("soapMat", MaterialName(soapMat));
+    v.Field("blackScreen", blackScreen);
     v.Field("currentLevel", currentLevel);
     v.Field("currentVehicle", currentVehicle);
     v.Field("currentMode", currentMode);

@@ -86,6 +86,7 @@ public:
     std::shared_ptr<Material> arrowsMat;
     std::shared_ptr<Material> dirtMat;
     std::shared_ptr<Material> soapMat;
+    Ref<Image> blackScreen;               // the wash bay's full-screen blink
 
     // Run-time state.
     int currentLevel = 0;
