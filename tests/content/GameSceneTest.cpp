@@ -29,22 +29,8 @@ namespace {
 
 namespace L = ComplexLayout;
 
-class GameSceneTest : public ContentTest {
+class GameSceneTest : public GameSceneContentTest {
 protected:
-    GameSceneTest() {
-        Prefs::Use(&store);
-        Recorder::Clear();
-        Screen::SetSize(1280, 720);
-        Input::Reset();
-        engine.AddSystem(&physics);
-        RegisterGameScenes(engine.scenes());
-    }
-    ~GameSceneTest() override {
-        engine.world().DestroyAll();
-        engine.RemoveSystem(&physics);
-        Prefs::Use(nullptr);
-    }
-
     void LoadGame(int mode) {
         Prefs::SetInt("Mode", mode);
         Prefs::SetInt("CurrentLevel", 0);
@@ -54,8 +40,6 @@ protected:
         ASSERT_EQ(SceneManager::GetActiveScene().name, "game");
     }
 
-    MemorySettingsStore store;
-    PhysicsWorld physics;
 };
 
 // Collects the path of every reference (lists included) that reads as empty.

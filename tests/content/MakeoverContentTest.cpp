@@ -48,23 +48,7 @@ TEST_F(MakeoverContent, EveryVehicleHasAPaintableCopyWithItsOwnTexture) {
     EXPECT_EQ(ErrorsContaining("Paint"), 0u);
 }
 
-class MakeoverScene : public ContentTest {
-protected:
-    MakeoverScene() {
-        Prefs::Use(&store);
-        Screen::SetSize(1280, 720);
-        Input::Reset();
-        engine.AddSystem(&physics);
-        RegisterGameScenes(engine.scenes());
-    }
-    ~MakeoverScene() override {
-        engine.world().DestroyAll();
-        engine.RemoveSystem(&physics);
-        Prefs::Use(nullptr);
-    }
-    MemorySettingsStore store;
-    PhysicsWorld physics;
-};
+using MakeoverScene = GameSceneContentTest;
 
 TEST_F(MakeoverScene, PaintPanelAndOrbitCameraAreWiredToTheKit) {
     Prefs::SetInt("Mode", 1);

@@ -25,22 +25,8 @@
 namespace rs::test {
 namespace {
 
-class StationsRigTest : public ContentTest {
+class StationsRigTest : public GameSceneContentTest {
 protected:
-    StationsRigTest() {
-        Prefs::Use(&store);
-        Recorder::Clear();
-        Screen::SetSize(1280, 720);
-        Input::Reset();
-        engine.AddSystem(&physics);
-        RegisterGameScenes(engine.scenes());
-    }
-    ~StationsRigTest() override {
-        engine.world().DestroyAll();
-        engine.RemoveSystem(&physics);
-        Prefs::Use(nullptr);
-    }
-
     GameManager* Load(int level) {
         Prefs::SetInt("Mode", 1);
         Prefs::SetInt("CurrentLevel", level);
@@ -50,8 +36,6 @@ protected:
         return GameManager::instance;
     }
 
-    MemorySettingsStore store;
-    PhysicsWorld physics;
 };
 
 TEST_F(StationsRigTest, RepairLevelDebrisDentsTheCarAndTheMechanicMendsIt) {

@@ -18,29 +18,15 @@
 namespace rs::test {
 namespace {
 
-class WorldBehavioursScene : public ContentTest {
+class WorldBehavioursScene : public GameSceneContentTest {
 protected:
     WorldBehavioursScene() {
-        Prefs::Use(&store);
-        Recorder::Clear();
-        Screen::SetSize(1280, 720);
-        Input::Reset();
-        engine.AddSystem(&physics);
-        RegisterGameScenes(engine.scenes());
         Prefs::SetInt("Mode", 0);
         Prefs::SetInt("CurrentLevel", 0);
         Prefs::SetInt("CurrentVehicle", 0);
         EXPECT_TRUE(SceneManager::LoadScene("game"));
         Frames(3);
     }
-    ~WorldBehavioursScene() override {
-        engine.world().DestroyAll();
-        engine.RemoveSystem(&physics);
-        Prefs::Use(nullptr);
-        Input::Reset();
-    }
-    MemorySettingsStore store;
-    PhysicsWorld physics;
 };
 
 TEST_F(WorldBehavioursScene, CoinRingsAndSpinnersTurnInTheComplex) {
