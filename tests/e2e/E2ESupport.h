@@ -91,6 +91,13 @@ public:
             << reply.dump();
         return reply;
     }
+    // The profile the menus leave behind for a challenge level: challenge mode, the level chosen
+    // and unlocked.
+    void ChooseChallengeLevel(int level) {
+        for (const auto& [key, value] : {std::pair<const char*, int>{"Mode", 1}, {"CurrentLevel", level}, {"LevelsUnlocked", level}}) {
+            Ok({{"cmd", "pref"}, {"op", "set"}, {"key", key}, {"type", "int"}, {"value", value}});
+        }
+    }
     json Get(const std::string& target) { return Ok({{"cmd", "get"}, {"target", target}}).value("value", json()); }
 
     int QuitAndWait() {

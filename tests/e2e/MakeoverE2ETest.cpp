@@ -14,9 +14,7 @@ constexpr int kMakeoverLevel = 6;   // the first makeover of data/levels.json
 TEST(MakeoverE2E, PaintStickerAndDoneWinTheLevelThreeSecondsLater) {
     TempDir dir;
     Game game(dir.path(), {});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "Mode"}, {"type", "int"}, {"value", 1}});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "CurrentLevel"}, {"type", "int"}, {"value", kMakeoverLevel}});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "LevelsUnlocked"}, {"type", "int"}, {"value", kMakeoverLevel}});
+    game.ChooseChallengeLevel(kMakeoverLevel);
     ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
     game.Ok({{"cmd", "step"}, {"frames", 120}});
     ASSERT_EQ(game.Get("GameManager.levelInfo.levelType"), 6);

@@ -22,9 +22,7 @@ TEST_P(StationsE2E, TheStationWinsTheLevelAtItsTime) {
     const Case c = GetParam();
     TempDir dir;
     Game game(dir.path(), {});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "Mode"}, {"type", "int"}, {"value", 1}});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "CurrentLevel"}, {"type", "int"}, {"value", c.level}});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "LevelsUnlocked"}, {"type", "int"}, {"value", c.level}});
+    game.ChooseChallengeLevel(c.level);
     ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
     game.Ok({{"cmd", "step"}, {"frames", 120}});
     ASSERT_EQ(game.Get("GameManager.levelInfo.levelType"), c.levelType);

@@ -24,9 +24,7 @@ TEST_P(WashE2E, TheWashWinsTheLevel) {
     const Case c = GetParam();
     TempDir dir;
     Game game(dir.path(), {});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "Mode"}, {"type", "int"}, {"value", 1}});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "CurrentLevel"}, {"type", "int"}, {"value", kWashLevel}});
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "LevelsUnlocked"}, {"type", "int"}, {"value", kWashLevel}});
+    game.ChooseChallengeLevel(kWashLevel);
     game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "Coins"}, {"type", "int"}, {"value", 100}});
     ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
     game.Ok({{"cmd", "step"}, {"frames", 120}});
