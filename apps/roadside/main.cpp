@@ -5,8 +5,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "autopilot/AutoplayRunner.h"
 #include "content/GameScenes.h"
+#include "content/data/LevelData.h"
 #include "platform/app/Application.h"
 #include "platform/backend/AudioDevice.h"
 #include "platform/backend/WindowFrontend.h"
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string windowSize;
     bool noVsync = false;
+    std::string autoplay;
+    int autoplayOne = -1;
 
     CLI::App cli{"Roadside - park, wash, fuel, re-tyre, repair and repaint against the clock"};
     cli.add_flag("--headless", options.headless, "Run without a window (deterministic fixed frame time)");
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
     CLI::Option* windowOption = cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    CLI::Option* autoplayOption = cli.add_option("--autoplay", autoplay, "Play challenge levels with the autopilot: 'all' or a list like 0,5,12");
+    // The per-level player process the --autoplay run starts; not for people.
+    cli.add_option("--autoplay-one", autoplayOne)->group("")->check(CLI::Range(0, rs::LevelData::kCount - 1));
+    cli.add_option("--seed", options.trafficSeed, "Traffic seed, so a run plays the same again")->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -66,6 +75,18 @@ int main(int argc, char** argv) {
     options.vsync = !noVsync;
     options.dataDir = dataDir;
 
+    if (autoplayOption->count() > 0 && autoplayOne < 0) {
+        std::vector<int> levels;
+        std::string why;
+        if (!rs::AutoplayRunner::ParseLevels(autoplay, rs::LevelData::kCount, levels, why)) {
+            std::cerr << "--autoplay: " << why << "\n";
+            return 2;
+        }
+        // Every level in a fresh player process of its own; this one only keeps the score.
+        return rs::AutoplayRunner::RunAll("/proc/self/exe", levels, options.trafficSeed);
+    }
+    if (autoplayOne >= 0) options.headless = true;
+
     rs::Application app(options);
     rs::RegisterGameScenes(app.engine().scenes());
     // Windowed unless asked otherwise; without a display (or a GL driver) the game still runs,
@@ -76,6 +97,7 @@ int main(int argc, char** argv) {
         window = rs::WindowFrontend::Open(app, headlessWhy);
     }
     if (!app.Start()) return 1;
+    if (autoplayOne >= 0) return rs::AutoplayRunner::RunOne(app, autoplayOne, rs::LevelData::kCount, options.trafficSeed);
     if (!window) {
         if (!options.headless) rs::Log::Warning("No window: ", headlessWhy, "; running headless");
         return app.Run();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Vector3.h"
+
+namespace rs {
+
+// Where a car can go, in square cells over the complex's ground: built once per level from the
+// static colliders by casting down from above every cell. A cell is free when the ground under
+// it is drivable and nothing taller than a kerb stands in the car's height band; obstacles are
+// then grown by the car's half width so a path through free cells keeps the body clear.
+class OccupancyGrid {
+public:
+    OccupancyGrid(float halfExtent = 120.0f, float cellSize = 1.0f);
+
+    // Casts against the running physics world. Moving bodies (the player, traffic) are not
+    // obstacles: they will not be where they are now by the time the car gets there.
+    void Build(float inflateRadius);
+    // Marks a disc blocked on top of the built grid (a car that would not move out of the way).
+    void BlockDisc(const Vector3& centre, float radius);
+
+    int size() const { return cells_; }
+    float cellSize() const { return cell_; }
+    bool InGrid(int ix, int iz) const { return ix >= 0 && iz >= 0 && ix < cells_ && iz < cells_; }
+    bool Free(int ix, int iz) const { return InGrid(ix, iz) && !blocked_[Index(ix, iz)]; }
+    // Metres to the nearest raw obstacle (before inflation), capped at a few metres.
+    float Clearance(int ix, int iz) const { return InGrid(ix, iz) ? clearance_[Index(ix, iz)] : 0.0f; }
+    void CellOf(const Vector3& p, int& ix, int& iz) const;
+    Vector3 CentreOf(int ix, int iz) const;
+    int freeCount() const;
+    // The direction traffic drives in this cell (unit, x and z), or zero off the lanes.
+    void FlowAt(int ix, int iz, float& fx, float& fz) const {
+        fx = fz = 0.0f;
+        if (!InGrid(ix, iz)) return;
+        fx = flowX_[Index(ix, iz)];
+        fz = flowZ_[Index(ix, iz)];
+    }
+
+private:
+    int Index(int ix, int iz) const { return iz * cells_ + ix; }
+
+    float half_;
+    float cell_;
+    int cells_;
+    std::vector<std::uint8_t> raw_;       // obstacles as cast
+    std::vector<std::uint8_t> blocked_;   // grown by the car's half width
+    std::vector<float> clearance_;
+    std::vector<float> flowX_, flowZ_;
+};
+
+} // namespace rs
