@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "autopilot/AutoplayDemo.h"
 #include "autopilot/AutoplayRunner.h"
 #include "content/GameScenes.h"
 #include "content/data/LevelData.h"
@@ -75,15 +78,27 @@ int main(int argc, char** argv) {
     options.vsync = !noVsync;
     options.dataDir = dataDir;
 
+    std::vector<int> demoLevels;
+    std::filesystem::path demoDir;
     if (autoplayOption->count() > 0 && autoplayOne < 0) {
-        std::vector<int> levels;
         std::string why;
-        if (!rs::AutoplayRunner::ParseLevels(autoplay, rs::LevelData::kCount, levels, why)) {
+        if (!rs::AutoplayRunner::ParseLevels(autoplay, rs::LevelData::kCount, demoLevels, why)) {
             std::cerr << "--autoplay: " << why << "\n";
             return 2;
         }
         // Every level in a fresh player process of its own; this one only keeps the score.
-        return rs::AutoplayRunner::RunAll("/proc/self/exe", levels, options.trafficSeed);
+        if (options.headless) return rs::AutoplayRunner::RunAll("/proc/self/exe", demoLevels, options.trafficSeed);
+        // With a window the levels are played here, to be watched, on a throwaway profile so the
+        // player's own saves are never touched (unless a data folder was asked for).
+        if (options.dataDir.empty()) {
+            char pattern[] = "/tmp/roadside-demo-XXXXXX";
+            if (!mkdtemp(pattern)) {
+                std::cerr << "--autoplay: could not make a temporary data folder\n";
+                return 1;
+            }
+            demoDir = pattern;
+            options.dataDir = demoDir.string();
+        }
     }
     if (autoplayOne >= 0) options.headless = true;
 
@@ -96,6 +111,19 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         window = rs::WindowFrontend::Open(app, headlessWhy);
     }
+    // Drop the throwaway profile on every way out once the app is done with it.
+    struct DemoFolder {
+        std::filesystem::path dir;
+        ~DemoFolder() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } demoFolder{demoDir};
+    if (!demoLevels.empty() && !window) {
+        // No display: the same run as --headless, in child processes.
+        rs::Log::Warning("No window for the autoplay demo: ", headlessWhy, "; playing headless");
+        return rs::AutoplayRunner::RunAll("/proc/self/exe", demoLevels, options.trafficSeed);
+    }
     if (!app.Start()) return 1;
     if (autoplayOne >= 0) return rs::AutoplayRunner::RunOne(app, autoplayOne, rs::LevelData::kCount, options.trafficSeed);
     if (!window) {
@@ -104,7 +132,17 @@ int main(int argc, char** argv) {
     }
     // Sound only with a window: headless runs never open an audio device.
     rs::StartAudioBackend(app.engine());
-    const int code = window->Run();
+    std::unique_ptr<rs::AutoplayDemo> demo;
+    if (!demoLevels.empty()) {
+        demo = std::make_unique<rs::AutoplayDemo>(demoLevels, rs::LevelData::kCount, options.trafficSeed);
+        app.engine().AddSystem(demo.get());
+    }
+    int code = window->Run();
     rs::StopAudioBackend();
+    if (demo) {
+        app.engine().RemoveSystem(demo.get());
+        demo->PrintSummary();
+        if (code == 0) code = demo->exitCode();
+    }
     return code;
 }

@@ -195,7 +195,7 @@ int AutoplayRunner::RunOne(Application& app, int level, int levelCount, long see
     }
     // Set up before the first START, as a fresh game would be: the same seed, the same traffic.
     if (seed >= 0 && gm->aIContoller) gm->aIContoller->seed = uint32_t(seed);
-    const char* type = TypeName(gm->levelInfo->levelType);
+    const std::string type = CurrentLevelType();
     const double limit = Time::unscaledTimeAsDouble() + double(gm->levelInfo->levelTime) + 30.0;
 
     Autopilot pilot;
@@ -209,21 +209,41 @@ int AutoplayRunner::RunOne(Application& app, int level, int levelCount, long see
             pilot.ReleaseAll();
         }
         if (gm->isGameOver) {
-            const bool complete = (gm->missionCompletePanel && gm->missionCompletePanel->activeInHierarchy()) ||
-                                  (gm->rateUsPanel && gm->rateUsPanel->activeInHierarchy());
-            const bool failed = gm->missionFailPanel && gm->missionFailPanel->activeInHierarchy();
-            if (complete || failed) break;
+            if (LevelShowsResult()) break;
         } else {
             pilot.Tick(dt);
         }
         app.RunFrame();
     }
-    gm = GameManager::instance;
+    bool won = false;
+    const std::string line = ResultLine(level, type, pilot, secondsLeft, won);
+    std::cout << resultMarker << line << std::endl;
+    Log::Info("Autopilot: ", line);
+    app.Shutdown();
+    return won ? 0 : 1;
+}
+
+bool AutoplayRunner::LevelShowsResult() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->isGameOver) return false;
+    return (gm->missionCompletePanel && gm->missionCompletePanel->activeInHierarchy()) ||
+           (gm->rateUsPanel && gm->rateUsPanel->activeInHierarchy()) ||
+           (gm->missionFailPanel && gm->missionFailPanel->activeInHierarchy());
+}
+
+std::string AutoplayRunner::CurrentLevelType() {
+    const GameManager* gm = GameManager::instance;
+    return gm && gm->levelInfo ? TypeName(gm->levelInfo->levelType) : "?";
+}
+
+std::string AutoplayRunner::ResultLine(int level, const std::string& type, const Autopilot& pilot, int secondsLeft,
+                                       bool& won) {
+    GameManager* gm = GameManager::instance;
     const int hits = gm ? gm->hitCounter : -1;
     const int coins = Prefs::GetInt("Coins");
-    const bool won = gm && gm->isGameOver &&
-                     ((gm->missionCompletePanel && gm->missionCompletePanel->activeInHierarchy()) ||
-                      (gm->rateUsPanel && gm->rateUsPanel->activeInHierarchy()));
+    won = gm && gm->isGameOver &&
+          ((gm->missionCompletePanel && gm->missionCompletePanel->activeInHierarchy()) ||
+           (gm->rateUsPanel && gm->rateUsPanel->activeInHierarchy()));
     std::string reason;
     if (!won) {
         if (!gm) reason = "the game scene went away";
@@ -237,10 +257,7 @@ int AutoplayRunner::RunOne(Application& app, int level, int levelCount, long see
     if (!won) line << " (" << reason << ")";
     line << ", " << std::max(secondsLeft, 0) << " s left, coins " << coins << ", hits " << hits << ", replans "
          << pilot.replans();
-    std::cout << resultMarker << line.str() << std::endl;
-    Log::Info("Autopilot: ", line.str());
-    app.Shutdown();
-    return won ? 0 : 1;
+    return line.str();
 }
 
 } // namespace rs

@@ -6,6 +6,7 @@
 namespace rs {
 
 class Application;
+class Autopilot;
 
 // `--autoplay`: plays challenge levels with the autopilot, one child process per level so each
 // starts from a fresh profile in its own temporary data folder, several at a time.
@@ -21,6 +22,15 @@ public:
     // The child: `app` has started on a fresh data folder; plays `level` with all `levelCount`
     // levels unlocked and prints its line. 0 won, 1 lost, 2 when it could not be played at all.
     static int RunOne(Application& app, int level, int levelCount, long seed);
+
+    // Shared by the child and the windowed demo, so both report a level alike.
+    // The running level's kind ("Park", "Wash"...), "?" without one.
+    static std::string CurrentLevelType();
+    // The level is over and its complete or fail panel is up.
+    static bool LevelShowsResult();
+    // The one line a played level reports; `won` says how it ended.
+    static std::string ResultLine(int level, const std::string& type, const Autopilot& pilot, int secondsLeft,
+                                  bool& won);
 
     static constexpr const char* resultMarker = "AUTOPLAY ";
 };
