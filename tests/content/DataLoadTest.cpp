@@ -101,6 +101,14 @@ struct BrokenCase {
     std::function<void(nlohmann::json&)> edit;   // null: the text below is used as is
     const char* text;
     const char* expectedLine;                    // a fragment of one error line
+
+    // The file as the loader sees it: the good data with this case's edit, or the raw text.
+    std::string Text(const nlohmann::json& good) const {
+        if (!edit) return text ? text : "";
+        nlohmann::json j = good;
+        edit(j);
+        return j.dump();
+    }
 };
 
 TEST_F(ContentTest, BrokenVehicleFilesLogTheFieldAndFallBack) {
@@ -134,12 +142,7 @@ TEST_F(ContentTest, BrokenVehicleFilesLogTheFieldAndFallBack) {
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.name);
         Log::ClearCapture();
-        std::string text = c.text ? c.text : "";
-        if (c.edit) {
-            nlohmann::json j = good;
-            c.edit(j);
-            text = j.dump();
-        }
+        const std::string text = c.Text(good);
         const VehicleList list = ParseVehicles(text);
         EXPECT_GT(list.problems, 0);
         EXPECT_EQ(ErrorsContaining(c.expectedLine), 1u) << AllLog();
@@ -229,12 +232,7 @@ TEST_F(ContentTest, BrokenLevelFilesLogTheFieldAndBecomeParkLevels) {
         const BrokenCase& c = lc.c;
         SCOPED_TRACE(c.name);
         Log::ClearCapture();
-        std::string text = c.text ? c.text : "";
-        if (c.edit) {
-            nlohmann::json j = good;
-            c.edit(j);
-            text = j.dump();
-        }
+        const std::string text = c.Text(good);
         const LevelList list = ParseLevels(text);
         EXPECT_GT(list.problems, 0);
         EXPECT_EQ(ErrorsContaining(c.expectedLine), 1u) << AllLog();
