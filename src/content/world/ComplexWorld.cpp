@@ -13,6 +13,7 @@
 #include "platform/kits/TrafficSystem.h"
 #include "platform/media/Material.h"
 #include "platform/media/MeshBuilder.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/media/Texture.h"
 
 namespace rs {
@@ -257,7 +258,10 @@ ComplexWorld BuildComplexWorld() {
 
     // One ground slab under the whole complex carries every wheel.
     const float span = L::kHalfExtent * 2.0f + 20.0f;
-    Solid("Ground", root, {0.0f, -0.5f, 0.0f}, {span, 1.0f, span}, palette::grass, true);
+    // Nothing lies under the ground for it to shade.
+    Solid("Ground", root, {0.0f, -0.5f, 0.0f}, {span, 1.0f, span}, palette::grass, true)
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
 
     GameObject* roads = GameObject::Create("Roads", root);
     BuildRoads(w, roads->transform());

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/media/Material.h"
+#include "platform/media/Mesh.h"
 #include "platform/media/MeshBuilder.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
@@ -17,8 +18,12 @@ const std::shared_ptr<Material>& SharedMaterial() {
 }
 
 void Show(GameObject* object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+    // Paint, paving and planes lying on the ground throw no shadow worth the shadow map's time.
+    const bool flat = mesh && mesh->bounds().size().y <= kFlatHeight;
     object->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
-    object->AddComponent<MeshRenderer>()->SetSharedMaterial(material ? std::move(material) : SharedMaterial());
+    auto* renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(material ? std::move(material) : SharedMaterial());
+    if (flat) renderer->castShadows = false;
 }
 
 Quaternion Yaw(float degrees) { return Quaternion::Euler(0.0f, degrees, 0.0f); }

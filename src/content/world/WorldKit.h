@@ -42,6 +42,9 @@ inline const Color trunk{0.5f, 0.33f, 0.2f, 1.0f};
 inline const Color leaves{0.25f, 0.58f, 0.28f, 1.0f};
 } // namespace palette
 
+// Meshes no taller than this lie on the ground and cast no shadow.
+inline constexpr float kFlatHeight = 0.1f;
+
 const std::shared_ptr<Material>& SharedMaterial();
 // Draws `mesh` on `object` with the shared material (or `material` when given).
 void Show(GameObject* object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material = nullptr);

@@ -48,14 +48,6 @@ bool FrameTarget::Bind(int width, int height) {
     return true;
 }
 
-void FrameTarget::BlitToWindow(int windowWidth, int windowHeight) {
-    if (!valid()) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 bool FrameTarget::ReadPixels(std::vector<uint8_t>& rgba) const {
     if (!valid()) return false;
     std::vector<uint8_t> raw(std::size_t(width_) * std::size_t(height_) * 4);

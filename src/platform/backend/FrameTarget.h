@@ -6,9 +6,8 @@
 
 namespace rs {
 
-// The offscreen picture every frame is drawn into before it goes to the window. Keeping it
-// means a screenshot between frames reads exactly what the player saw, whatever the window
-// system did with its back buffer after the swap.
+// An offscreen picture of the window's size, for screenshots: the window's own back buffer is
+// undefined once swapped, so a capture draws the frame again into this.
 class FrameTarget {
 public:
     FrameTarget() = default;
@@ -18,8 +17,6 @@ public:
 
     // (Re)creates the buffers for a new size and binds the target for drawing.
     bool Bind(int width, int height);
-    // Copies the picture to the window's framebuffer.
-    void BlitToWindow(int windowWidth, int windowHeight);
     int width() const { return width_; }
     int height() const { return height_; }
     bool valid() const { return fbo_ != 0 && width_ > 0; }

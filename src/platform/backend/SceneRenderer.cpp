@@ -10,6 +10,7 @@
 #include "platform/core/QualitySettings.h"
 #include "platform/core/Transform.h"
 #include "platform/media/Camera.h"
+#include "platform/media/Frustum.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/media/MeshFilter.h"
@@ -47,6 +48,9 @@ void main() {
 }
 )";
 
+// Built once per variant, with SHADOW_TAPS 0, 1 or 4 (each tap is a filtered 2x2 comparison)
+// and TEXTURED 0 or 1 defined in front: most of the complex is vertex-coloured and untextured,
+// and on a software rasteriser every sample is paid for on every pixel.
 constexpr const char* litFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -54,10 +58,13 @@ in vec4 vColor;
 in vec3 vWorld;
 in vec4 vLight;
 uniform vec4 uColor;
+#if TEXTURED
 uniform sampler2D uTexture;
+#endif
+#if SHADOW_TAPS > 0
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowTexel;
+#endif
 uniform vec3 uTowardLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -66,18 +73,28 @@ uniform vec4 uFog;
 out vec4 fragColor;
 
 float Lit() {
-    if (uShadows == 0) return 1.0;
+#if SHADOW_TAPS > 0
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.002));
-    return sum / 9.0;
+    p.z -= 0.002;
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, p);
+#else
+    // Four filtered taps 1.5 texels apart: a soft 4x4 footprint for the price of four.
+    float d = uShadowTexel * 0.75;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z)));
+#endif
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
-    vec4 albedo = vColor * uColor * texture(uTexture, vUv);
+    vec4 albedo = vColor * uColor;
+#if TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uTowardLight), 0.0);
@@ -151,19 +168,14 @@ struct SceneRenderer::Item {
     const GpuCache::GpuMesh* mesh;
     Matrix4x4 model;
     Material* material;
-    Vector3 center;
+    Bounds bounds;
     bool mirrored;
 };
 
 SceneRenderer::SceneRenderer(bool gles) : gles_(gles) {
-    ok_ = lit_.Build("lit", litVertex, litFragment, gles) && depth_.Build("depth", depthVertex, depthFragment, gles) &&
+    // The variant every opaque thing starts with is built now, so a broken driver shows at once.
+    ok_ = Lit(0, false) && depth_.Build("depth", depthVertex, depthFragment, gles) &&
           particles_.Build("particles", particleVertex, particleFragment, gles);
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -180,16 +192,38 @@ SceneRenderer::SceneRenderer(bool gles) : gles_(gles) {
 
 SceneRenderer::~SceneRenderer() {
     cache_.Clear();
-    glDeleteTextures(1, &white_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
 }
 
-int SceneRenderer::ShadowSizeFor(int qualityLevel) {
-    if (qualityLevel <= 1) return 0;
-    return qualityLevel == 2 ? 1024 : 2048;
+SceneRenderer::ShadowSettings SceneRenderer::ShadowFor(int qualityLevel) {
+    // A 16-bit 1024 map over the shadow distance keeps texels near 10 cm; the top level only
+    // filters it more softly. Bigger maps cost far more in sampling than they show.
+    if (qualityLevel <= 1) return {0, 0};
+    return {1024, qualityLevel == 2 ? 1 : 4};
+}
+
+SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
+    const int index = (taps == 0 ? 0 : taps == 1 ? 1 : 2) * 2 + (textured ? 1 : 0);
+    auto& slot = lit_[std::size_t(index)];
+    if (slot) return slot->program.id() ? slot.get() : nullptr;
+    slot = std::make_unique<LitVariant>();
+    const std::string defines =
+        "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    if (!slot->program.Build("lit", litVertex, defines + litFragment, gles_)) return nullptr;
+    LitVariant& v = *slot;
+    const GlProgram& p = v.program;
+    v.model = p.Uniform("uModel"), v.normal = p.Uniform("uNormalMatrix"), v.color = p.Uniform("uColor");
+    v.uv = p.Uniform("uUvScaleOffset"), v.viewProj = p.Uniform("uViewProj"), v.lightViewProj = p.Uniform("uLightViewProj");
+    v.shadowTexel = p.Uniform("uShadowTexel"), v.towardLight = p.Uniform("uTowardLight");
+    v.lightColor = p.Uniform("uLightColor"), v.ambient = p.Uniform("uAmbient");
+    v.cameraPosition = p.Uniform("uCameraPosition"), v.fog = p.Uniform("uFog");
+    glUseProgram(p.id());
+    glUniform1i(p.Uniform("uTexture"), 0);
+    glUniform1i(p.Uniform("uShadowMap"), 1);
+    return slot.get();
 }
 
 SceneRenderer::Sun SceneRenderer::FindSun() const {
@@ -215,7 +249,7 @@ void SceneRenderer::Draw(int width, int height) {
         if (!mesh) continue;
         const auto& material = r->sharedMaterial();
         const Matrix4x4 model = r->transform()->localToWorldMatrix();
-        items.push_back({r, mesh, model, material.get(), r->bounds().center, model.determinant() < 0});
+        items.push_back({r, mesh, model, material.get(), r->bounds(), model.determinant() < 0});
     }
     const Sun sun = FindSun();
 
@@ -243,7 +277,7 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -260,16 +294,16 @@ void SceneRenderer::EnsureShadowTarget(int size) {
 
 bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus,
                                     Matrix4x4& lightViewProj) {
-    const int size = ShadowSizeFor(QualitySettings::GetQualityLevel());
+    const int size = ShadowFor(QualitySettings::GetQualityLevel()).size;
     if (size == 0 || !sun.shadows) return false;
     // The shadowed region: what lies within reach of the camera, fitted in the light's frame.
-    constexpr float shadowDistance = 80.0f;
+    constexpr float shadowDistance = 50.0f;
     const Matrix4x4 view = LightView(sun.towardLight);
     Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
     bool any = false;
     for (const Item& it : items) {
         if (!it.renderer->castShadows && !it.renderer->receiveShadows) continue;
-        const Bounds b = it.renderer->bounds();
+        const Bounds& b = it.bounds;
         if ((b.center - focus).magnitude() - b.extents.magnitude() > shadowDistance) continue;
         for (int k = 0; k < 8; ++k) {
             const Vector3 c(k & 1 ? b.max().x : b.min().x, k & 2 ? b.max().y : b.min().y, k & 4 ? b.max().z : b.min().z);
@@ -309,8 +343,10 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     glUseProgram(depth_.id());
     SetMatrix(depth_.Uniform("uLightViewProj"), lightViewProj);
     const int model = depth_.Uniform("uModel");
+    const Frustum lightVolume(lightViewProj);
     for (const Item& it : items) {
         if (!it.renderer->castShadows || (it.material && it.material->shader == ShaderKind::Transparent)) continue;
+        if (!lightVolume.Intersects(it.bounds)) continue;
         SetMatrix(model, it.model);
         glBindVertexArray(it.mesh->vao);
         glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -351,42 +387,51 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    glUseProgram(lit_.id());
-    SetMatrix(lit_.Uniform("uViewProj"), viewProj);
-    SetMatrix(lit_.Uniform("uLightViewProj"), lightViewProj);
-    glUniform1i(lit_.Uniform("uTexture"), 0);
-    glUniform1i(lit_.Uniform("uShadowMap"), 1);
-    glUniform1f(lit_.Uniform("uShadowTexel"), shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f);
-    glUniform3f(lit_.Uniform("uTowardLight"), sun.towardLight.x, sun.towardLight.y, sun.towardLight.z);
-    glUniform3f(lit_.Uniform("uLightColor"), sun.color.x, sun.color.y, sun.color.z);
+    // Every variant used this pass gets the frame's values once, when first bound.
+    const int taps = shadows ? ShadowFor(QualitySettings::GetQualityLevel()).taps : 0;
     const Color ambient = RenderSettings::ambientLight();
-    glUniform3f(lit_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-    glUniform3f(lit_.Uniform("uCameraPosition"), camPos.x, camPos.y, camPos.z);
     const Color fog = RenderSettings::fogColor();
-    glUniform4f(lit_.Uniform("uFog"), fog.r, fog.g, fog.b, RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f);
+    const float fogDensity = RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f;
+    ++pass_;
+    LitVariant* bound = nullptr;
+    auto use = [&](LitVariant* v) {
+        if (v == bound) return;
+        bound = v;
+        glUseProgram(v->program.id());
+        if (v->pass == pass_) return;
+        v->pass = pass_;
+        SetMatrix(v->viewProj, viewProj);
+        SetMatrix(v->lightViewProj, lightViewProj);
+        glUniform1f(v->shadowTexel, shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f);
+        glUniform3f(v->towardLight, sun.towardLight.x, sun.towardLight.y, sun.towardLight.z);
+        glUniform3f(v->lightColor, sun.color.x, sun.color.y, sun.color.z);
+        glUniform3f(v->ambient, ambient.r, ambient.g, ambient.b);
+        glUniform3f(v->cameraPosition, camPos.x, camPos.y, camPos.z);
+        glUniform4f(v->fog, fog.r, fog.g, fog.b, fogDensity);
+    };
     glActiveTexture(GL_TEXTURE1);
     // GLES wants a depth texture bound to a shadow sampler even when it is not read.
     if (!shadowTex_) EnsureShadowTarget(16);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glActiveTexture(GL_TEXTURE0);
 
-    const int uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMatrix"), uColor = lit_.Uniform("uColor");
-    const int uUv = lit_.Uniform("uUvScaleOffset"), uShadows = lit_.Uniform("uShadows");
     auto drawItem = [&](const Item& it) {
-        SetMatrix(uModel, it.model);
+        const Material* mat = it.material;
+        const unsigned tex = mat ? cache_.TextureFor(mat->mainTexture) : 0;
+        LitVariant* v = Lit(it.renderer->receiveShadows ? taps : 0, tex != 0);
+        if (!v) return;
+        use(v);
+        SetMatrix(v->model, it.model);
         // Inverse transpose of the upper 3x3, for normals under non-uniform scale.
         const Matrix4x4 n = it.model.inverse().transpose();
         const float n3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5], n.m[6], n.m[8], n.m[9], n.m[10]};
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, n3);
-        const Material* mat = it.material;
+        glUniformMatrix3fv(v->normal, 1, GL_FALSE, n3);
         const Color c = mat ? mat->color : Color::white();
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+        glUniform4f(v->color, c.r, c.g, c.b, c.a);
         const Vector2 scale = mat ? mat->mainTextureScale : Vector2::one();
         const Vector2 offset = mat ? mat->mainTextureOffset : Vector2::zero();
-        glUniform4f(uUv, scale.x, scale.y, offset.x, offset.y);
-        unsigned tex = mat ? cache_.TextureFor(mat->mainTexture) : 0;
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
-        glUniform1i(uShadows, shadows && it.renderer->receiveShadows ? 1 : 0);
+        glUniform4f(v->uv, scale.x, scale.y, offset.x, offset.y);
+        if (tex) glBindTexture(GL_TEXTURE_2D, tex);
         // A mirrored transform turns the winding over.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(it.mesh->vao);
@@ -394,16 +439,28 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     };
 
     glDisable(GL_BLEND);
-    std::vector<const Item*> transparent;
-    for (const Item& it : items) {
-        if (it.material && it.material->shader == ShaderKind::Transparent) transparent.push_back(&it);
-        else drawItem(it);
-    }
-    // Overlays (dirt, soap) blend over what is behind them: farthest first, no depth writes.
+    // Only what the camera can see; solid things nearest first, so the depth test throws away
+    // hidden fragments before they are shaded (the software rasteriser is bound by fill).
+    const Frustum view(viewProj);
     const Vector3 forward = camera.transform()->forward();
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
-        return Vector3::Dot(a->center - camPos, forward) > Vector3::Dot(b->center - camPos, forward);
+    auto depthOf = [&](const Item* it) { return Vector3::Dot(it->bounds.center - camPos, forward); };
+    std::vector<const Item*> opaque, transparent;
+    for (const Item& it : items) {
+        if (!view.Intersects(it.bounds)) continue;
+        (it.material && it.material->shader == ShaderKind::Transparent ? transparent : opaque).push_back(&it);
+    }
+    // Wide flat things (the ground, roads) cover most of the screen behind everything else: they
+    // go last, the highest first, so each is shaded only where nothing stands on it.
+    auto backdrop = [](const Item* it) { return std::max(it->bounds.extents.x, it->bounds.extents.z) > 15.0f; };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const Item* a, const Item* b) {
+        const bool wa = backdrop(a), wb = backdrop(b);
+        if (wa != wb) return wb;
+        return wa ? a->bounds.max().y > b->bounds.max().y : depthOf(a) < depthOf(b);
     });
+    for (const Item* it : opaque) drawItem(*it);
+    // Overlays (dirt, soap) blend over what is behind them: farthest first, no depth writes.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [&](const Item* a, const Item* b) { return depthOf(a) > depthOf(b); });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/backend/GlProgram.h"
@@ -26,11 +28,25 @@ public:
     void Draw(int width, int height);
     GpuCache& cache() { return cache_; }
 
-    // Shadow map side in texels for a quality level; 0 for none.
-    static int ShadowSizeFor(int qualityLevel);
+    // The shadow map for a quality level: its side in texels (0: no shadows) and the taps each
+    // shaded pixel reads from it.
+    struct ShadowSettings {
+        int size = 0;
+        int taps = 0;
+    };
+    static ShadowSettings ShadowFor(int qualityLevel);
 
 private:
     struct Item;
+    // One build of the lit shader and where its uniforms live.
+    struct LitVariant {
+        GlProgram program;
+        int model = -1, normal = -1, color = -1, uv = -1, viewProj = -1, lightViewProj = -1, shadowTexel = -1;
+        int towardLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fog = -1;
+        long pass = -1;   // the camera pass its frame values were last set for
+    };
+    // Null when that variant does not build on this driver.
+    LitVariant* Lit(int taps, bool textured);
     struct Sun {
         Vector3 towardLight;
         Vector3 color;
@@ -45,8 +61,9 @@ private:
     bool gles_;
     bool ok_ = false;
     GpuCache cache_;
-    GlProgram lit_, depth_, particles_;
-    unsigned white_ = 0;
+    std::array<std::unique_ptr<LitVariant>, 6> lit_;
+    long pass_ = 0;
+    GlProgram depth_, particles_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;

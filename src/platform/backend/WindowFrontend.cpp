@@ -1,5 +1,6 @@
 #include "platform/backend/WindowFrontend.h"
 
+#include <epoxy/gl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -36,23 +37,41 @@ double Milliseconds() { return Time::realtimeSinceStartup() * 1000.0; }
 
 } // namespace
 
-// Draws the world and the interface into the frame target at the engine's render step.
+// Draws the world and the interface straight into the window at the engine's render step.
 class WindowFrontend::RenderSystem final : public EngineSystem {
 public:
     explicit RenderSystem(bool gles) : scene(gles), ui(gles, scene.cache()) {}
 
     void Render() override {
-        const int w = Screen::width(), h = Screen::height();
-        if (!target.Bind(w, h)) return;
-        scene.Draw(w, h);
-        ui.Draw(w, h);
-        glFinishPending = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawFrame();
+        framePending = true;
+    }
+
+    // A screenshot draws the state the player is looking at once more, offscreen: nothing has
+    // moved since that frame was presented (commands run between frames), and the window's
+    // own buffer is undefined after a swap. The offscreen target exists only once asked for.
+    bool Capture(const std::string& path, double scale, std::string& error, int* w, int* h) {
+        if (!target.Bind(Screen::width(), Screen::height())) {
+            error = "the offscreen picture could not be made";
+            return false;
+        }
+        DrawFrame();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return WriteScreenshot(target, path, scale, error, w, h);
     }
 
     SceneRenderer scene;
     UIRenderer ui;
     FrameTarget target;
-    bool glFinishPending = false;
+    bool framePending = false;
+
+private:
+    void DrawFrame() {
+        const int w = Screen::width(), h = Screen::height();
+        scene.Draw(w, h);
+        ui.Draw(w, h);
+    }
 };
 
 // Automation lines from stdin, read on their own thread so the window keeps drawing while a
@@ -157,7 +176,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(Application& app, std::stri
         std::string error;
         int w = 0, h = 0;
         const std::string path = file->get<std::string>();
-        if (!WriteScreenshot(self->render_->target, path, scale, error, &w, &h)) return AutomationServer::Error(error);
+        if (!self->render_->Capture(path, scale, error, &w, &h)) return AutomationServer::Error(error);
         return {{"ok", true}, {"file", path}, {"width", w}, {"height", h}};
     });
     // Hits rumble the pad; a strong hit works both motors alike.
@@ -174,10 +193,9 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(Application& app, std::stri
 }
 
 void WindowFrontend::AfterFrame() {
-    if (render_ && render_->glFinishPending) {
-        render_->target.BlitToWindow(window_->drawableWidth(), window_->drawableHeight());
+    if (render_ && render_->framePending) {
         window_->Present();
-        render_->glFinishPending = false;
+        render_->framePending = false;
         ++presented_;
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
@@ -188,7 +206,7 @@ void WindowFrontend::AfterFrame() {
 }
 
 bool WindowFrontend::Capture(const std::string& path, double scale, std::string& error) {
-    return WriteScreenshot(render_->target, path, scale, error);
+    return render_->Capture(path, scale, error, nullptr, nullptr);
 }
 
 bool WindowFrontend::Rumble(float lowFrequency, float highFrequency, float seconds) {
