@@ -11,18 +11,31 @@
 namespace rs {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("Audio: SDL audio unavailable (", SDL_GetError(), "); running silent");
+    std::unique_ptr<AudioDevice> device(new AudioDevice(engine));
+    auto run = [](void* self) {
+        static_cast<AudioDevice*>(self)->OpenNow();
+        return 0;
+    };
+    device->worker_ = SDL_CreateThread(run, "AudioOpen", device.get());
+    if (!device->worker_) {
+        Log::Warning("Audio: cannot start the audio thread (", SDL_GetError(), "); running silent");
         return nullptr;
     }
-    std::unique_ptr<AudioDevice> device(new AudioDevice());
+    return device;
+}
+
+void AudioDevice::OpenNow() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("Audio: SDL audio unavailable (", SDL_GetError(), "); running silent");
+        return;
+    }
     SDL_AudioSpec want{};
     want.freq = preferredRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = bufferFrames;
     want.callback = &AudioDevice::Callback;
-    want.userdata = device.get();
+    want.userdata = this;
     SDL_AudioSpec have{};
     // Format and channels are ours to choose (SDL converts); the rate is the device's, and the
     // mixer resamples every clip to it.
@@ -30,20 +43,33 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine) {
     if (id == 0) {
         Log::Warning("Audio: no output device (", SDL_GetError(), "); running silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return;
     }
-    // The callback may start as soon as the device unpauses, so the mixer exists before that.
-    device->mixer_ = std::make_unique<AudioMixer>(have.freq, have.channels);
-    device->device_ = id;
-    device->engine_ = &engine;
+    // The callback may start as soon as the device unpauses, and the game thread submits as soon
+    // as it sees `playing_`, so the mixer exists before either.
+    mixer_ = std::make_unique<AudioMixer>(have.freq, have.channels);
+    device_ = id;
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("Audio: ", driver ? driver : "?", " output at ", have.freq, " Hz, ", int(have.channels),
               " channels, ", have.samples, "-frame buffer");
     SDL_PauseAudioDevice(id, 0);
-    return device;
+    playing_.store(true, std::memory_order_release);
+}
+
+void AudioDevice::JoinWorker() {
+    if (!worker_) return;
+    SDL_WaitThread(worker_, nullptr);
+    worker_ = nullptr;
+}
+
+bool AudioDevice::WaitUntilOpen() {
+    JoinWorker();
+    return playing();
 }
 
 AudioDevice::~AudioDevice() {
+    // The worker writes device_ and mixer_; both are only ours to touch once it is done.
+    JoinWorker();
     if (device_ != 0) {
         // Closing waits for a running callback, so the mixer is not pulled from under it.
         SDL_CloseAudioDevice(device_);
@@ -52,7 +78,7 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::EndFrame() {
-    if (engine_) mixer_->Submit(AudioMixer::Collect(engine_->world()));
+    if (playing()) mixer_->Submit(AudioMixer::Collect(engine_->world()));
 }
 
 void AudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
@@ -85,12 +111,12 @@ bool StartAudioBackend(Engine& engine) {
         if (b.engine == &engine) return true;
         StopAudioBackend();
     }
+    // Usually already under way from the top of main; a second call does nothing.
+    SoundSynth::StartPreload();
     b.device = AudioDevice::Open(engine);
     if (!b.device) return false;
     b.engine = &engine;
     engine.AddSystem(b.device.get());
-    // Built now rather than on the first coin of a level.
-    SoundSynth::Preload();
     return true;
 }
 

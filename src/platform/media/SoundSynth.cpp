@@ -1,11 +1,12 @@
 #include "platform/media/SoundSynth.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <mutex>
-#include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -411,40 +412,104 @@ constexpr Entry entries[] = {
     {"Crash", Crash},
 };
 
-std::mutex cacheMutex;
-std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
-    return cache;
+constexpr std::size_t clipCount = std::size(entries);
+
+// One slot per clip. call_once makes a caller that asks while another thread is building the
+// clip wait for that build instead of starting its own. Constant-initialised, so the slots are
+// destroyed after any function-local static, the preload thread's holder included.
+struct Slot {
+    std::once_flag once;
+    std::shared_ptr<AudioClip> clip;
+    std::atomic<int> builds{0};
+};
+constinit Slot slots[clipCount];
+
+std::size_t IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < clipCount; ++i) {
+        if (entries[i].name == name) return i;
+    }
+    return clipCount;
 }
+
+const std::shared_ptr<AudioClip>& Cached(std::size_t index) {
+    Slot& slot = slots[index];
+    std::call_once(slot.once, [&] {
+        slot.clip = entries[index].build();
+        slot.builds.fetch_add(1, std::memory_order_relaxed);
+    });
+    return slot.clip;
+}
+
+// The background builder. It lives in a function-local static so it is joined when the
+// program exits; between clips it checks `stop_`, so exit waits for one clip at most.
+class PreloadThread {
+public:
+    PreloadThread() {
+        // The table is made before this holder is, so it is destroyed after the join.
+        Sine();
+    }
+    ~PreloadThread() {
+        stop_.store(true, std::memory_order_relaxed);
+        if (thread_.joinable()) thread_.join();
+    }
+    PreloadThread(const PreloadThread&) = delete;
+    PreloadThread& operator=(const PreloadThread&) = delete;
+
+    void Start() {
+        std::call_once(started_, [this] {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error& e) {
+                // No thread: every clip is built on first use instead, as before.
+                Log::Warning("SoundSynth: no preload thread (", e.what(), "); building sounds on first use");
+            }
+        });
+    }
+
+private:
+    void Run() {
+        // The scene asks for the music first, and it is by far the longest to build.
+        const std::size_t music = IndexOf("BackgroundMusic");
+        if (music < clipCount) Cached(music);
+        for (std::size_t i = 0; i < clipCount; ++i) {
+            if (stop_.load(std::memory_order_relaxed)) return;
+            if (i != music) Cached(i);
+        }
+    }
+
+    std::once_flag started_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 } // namespace
 
 std::shared_ptr<AudioClip> SoundSynth::Build(std::string_view name) {
-    for (const Entry& e : entries) {
-        if (e.name == name) return e.build();
-    }
-    return nullptr;
+    const std::size_t i = IndexOf(name);
+    return i < clipCount ? entries[i].build() : nullptr;
 }
 
 std::shared_ptr<AudioClip> SoundSynth::Get(std::string_view name) {
-    {
-        std::lock_guard lock(cacheMutex);
-        auto& cache = Cache();
-        if (auto it = cache.find(name); it != cache.end()) return it->second;
-    }
-    auto clip = Build(name);
-    if (!clip) {
+    const std::size_t i = IndexOf(name);
+    if (i == clipCount) {
         Log::Warning("SoundSynth: no sound named '", name, "'");
         return nullptr;
     }
-    std::lock_guard lock(cacheMutex);
-    // Two threads may have built it at once; the first one stored wins so every caller shares it.
-    auto [it, inserted] = Cache().emplace(std::string(name), std::move(clip));
-    return it->second;
+    return Cached(i);
 }
 
 void SoundSynth::Preload() {
-    for (const Entry& e : entries) Get(e.name);
+    for (std::size_t i = 0; i < clipCount; ++i) Cached(i);
+}
+
+void SoundSynth::StartPreload() {
+    static PreloadThread preload;
+    preload.Start();
+}
+
+int SoundSynth::BuildCount(std::string_view name) {
+    const std::size_t i = IndexOf(name);
+    return i < clipCount ? slots[i].builds.load(std::memory_order_relaxed) : 0;
 }
 
 const std::vector<std::string_view>& SoundSynth::Names() {
