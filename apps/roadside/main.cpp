@@ -15,6 +15,7 @@
 #include "content/data/LevelData.h"
 #include "platform/app/Application.h"
 #include "platform/backend/AudioDevice.h"
+#include "platform/media/SoundSynth.h"
 #include "platform/backend/WindowFrontend.h"
 #include "platform/core/Log.h"
 
@@ -102,15 +103,18 @@ int main(int argc, char** argv) {
     }
     if (autoplayOne >= 0) options.headless = true;
 
-    rs::Application app(options);
-    rs::RegisterGameScenes(app.engine().scenes());
     // Windowed unless asked otherwise; without a display (or a GL driver) the game still runs,
     // headless. Automation replies own stdout either way; log lines go to stderr and the file.
+    // The window opens on its own thread while this one builds the first scene, and the clips
+    // are synthesised on a third.
+    rs::WindowFrontend::OpeningPtr opening;
+    if (!options.headless && demoLevels.empty()) opening = rs::WindowFrontend::BeginOpen(options);
+    rs::SoundSynth::StartPreload();
+    rs::Application app(options);
+    rs::RegisterGameScenes(app.engine().scenes());
     std::unique_ptr<rs::WindowFrontend> window;
     std::string headlessWhy = "--headless";
-    if (!options.headless) {
-        window = rs::WindowFrontend::Open(app, headlessWhy);
-    }
+    if (!options.headless && !opening) window = rs::WindowFrontend::Open(app, headlessWhy);
     // Drop the throwaway profile on every way out once the app is done with it.
     struct DemoFolder {
         std::filesystem::path dir;
@@ -125,6 +129,9 @@ int main(int argc, char** argv) {
         return rs::AutoplayRunner::RunAll("/proc/self/exe", demoLevels, options.trafficSeed);
     }
     if (!app.Start()) return 1;
+    if (opening) {
+        window = rs::WindowFrontend::FinishOpen(std::move(opening), app, headlessWhy);
+    }
     if (autoplayOne >= 0) return rs::AutoplayRunner::RunOne(app, autoplayOne, rs::LevelData::kCount, options.trafficSeed);
     if (!window) {
         if (!options.headless) rs::Log::Warning("No window: ", headlessWhy, "; running headless");

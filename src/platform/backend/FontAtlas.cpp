@@ -40,14 +40,14 @@ std::string FontAtlas::FindFontFile() {
     return found.empty() ? fallback : found;
 }
 
-FontAtlas::FontAtlas() : pixels_(std::size_t(atlasSize) * atlasSize, 0) {
+FontAtlas::FontAtlas(std::string path) : pixels_(std::size_t(atlasSize) * atlasSize, 0) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         Log::Error("Font: FreeType did not start; interface text is not drawn");
         return;
     }
     library_ = lib;
-    path_ = FindFontFile();
+    path_ = path.empty() ? FindFontFile() : std::move(path);
     FT_Face face = nullptr;
     if (FT_New_Face(lib, path_.c_str(), 0, &face) != 0) {
         Log::Error("Font: cannot open '", path_, "'; interface text is not drawn");

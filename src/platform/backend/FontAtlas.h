@@ -20,7 +20,8 @@ public:
     };
     static constexpr int atlasSize = 1024;
 
-    FontAtlas();
+    // `path` empty: the system's DejaVu Sans, looked up with fontconfig.
+    explicit FontAtlas(std::string path = {});
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -38,10 +39,11 @@ public:
     void EndFrame();
 
     static int ClampPixelSize(float size);
+    // The DejaVu Sans file, through fontconfig or its standard path; any thread may ask.
+    static std::string FindFontFile();
 
 private:
     bool SetSize(int pixelSize);
-    static std::string FindFontFile();
 
     void* library_ = nullptr;   // FT_Library
     void* face_ = nullptr;      // FT_Face

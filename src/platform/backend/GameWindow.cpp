@@ -85,6 +85,12 @@ bool HaveDisplay() {
 } // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Settings& settings, std::string& whyNot) {
+    auto w = Create(settings, whyNot);
+    if (w) w->Adopt(settings);
+    return w;
+}
+
+std::unique_ptr<GameWindow> GameWindow::Create(const Settings& settings, std::string& whyNot) {
     if (!HaveDisplay()) {
         whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
@@ -141,18 +147,26 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& settings, std::stri
         return nullptr;
     }
     whyNot.clear();
-    w->vsyncActive_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    Log::Info("Window: ", width, "x", height, ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return w;
+}
+
+void GameWindow::Release() { SDL_GL_MakeCurrent(Win(window_), nullptr); }
+
+void GameWindow::MakeCurrent() { SDL_GL_MakeCurrent(Win(window_), static_cast<SDL_GLContext>(context_)); }
+
+void GameWindow::Adopt(const Settings& settings) {
+    MakeCurrent();
+    vsyncActive_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
-    if (settings.vsync && !w->vsyncActive_) {
+    if (settings.vsync && !vsyncActive_) {
         Log::Warning("Window: vsync not available (", SDL_GetError(), "); pacing frames to the display rate");
     }
-    Log::Info("Window: ", width, "x", height, ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), w->vsyncActive_ ? ", vsync" : "");
-    current_ = w.get();
-    w->UpdateScreen();
-    if (settings.fullscreen) w->SetFullscreen(true);
-    w->OpenFirstController();
-    return w;
+    current_ = this;
+    UpdateScreen();
+    if (settings.fullscreen) SetFullscreen(true);
+    OpenFirstController();
 }
 
 GameWindow::~GameWindow() {

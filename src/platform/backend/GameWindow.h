@@ -20,8 +20,17 @@ public:
     };
 
     // Null, with the reason in `whyNot`, when there is no display or SDL/GL refuses: the caller
-    // then runs headless.
+    // then runs headless. Open is Create and Adopt on the calling thread.
     static std::unique_ptr<GameWindow> Open(const Settings& settings, std::string& whyNot);
+    // The window and its GL context, current on the calling thread; any thread may do this
+    // while the main thread builds the first scene (X11 and Wayland allow it), but nothing
+    // here touches the engine. The creating thread then calls Release before it finishes.
+    static std::unique_ptr<GameWindow> Create(const Settings& settings, std::string& whyNot);
+    void Release();
+    void MakeCurrent();
+    // On the thread that will draw and pump events: the context made current there, vsync,
+    // Screen's size and safe area, fullscreen and the first pad.
+    void Adopt(const Settings& settings);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

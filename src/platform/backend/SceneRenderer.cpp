@@ -13,6 +13,8 @@
 #include "platform/media/Frustum.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
+#include "platform/media/MeshBuilder.h"
+#include "platform/media/Texture.h"
 #include "platform/media/MeshFilter.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/ParticleSystem.h"
@@ -473,6 +475,72 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::WarmUp() {
+    if (!ok_) return;
+    // The driver builds its machine code for a program the first time it draws with it in a
+    // given state. A small box through the passes every level uses moves that work here, off
+    // the first real frame; the picture is cleared before anything is shown.
+    const auto box = MeshBuilder::Box({1, 1, 1});
+    const auto texture = std::make_shared<Texture>(2, 2, Color32(255, 255, 255, 255));
+    const GpuCache::GpuMesh* mesh = cache_.MeshFor(box);
+    const unsigned tex = cache_.TextureFor(texture);
+    if (!mesh) return;
+    const Matrix4x4 model = Matrix4x4::Translate({0, 0, 3});
+    const Matrix4x4 viewProj = Matrix4x4::Scale({0.2f, 0.2f, 0.1f});
+    const ShadowSettings shadow = ShadowFor(QualitySettings::GetQualityLevel());
+    if (shadow.size > 0) {
+        EnsureShadowTarget(shadow.size);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, shadow.size, shadow.size);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glUseProgram(depth_.id());
+        SetMatrix(depth_.Uniform("uLightViewProj"), viewProj);
+        SetMatrix(depth_.Uniform("uModel"), model);
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 64, 64);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE1);
+    if (!shadowTex_) EnsureShadowTarget(16);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // What a level draws: solid untextured shapes, then blended overlays (dirt, soap) and the
+    // textured guide arrows. Rarer variants (painted bodies, particles) build when first used.
+    struct Pass {
+        bool blend;
+        bool textured;
+    };
+    for (const Pass pass : {Pass{false, false}, Pass{true, false}, Pass{true, true}}) {
+        if (pass.blend) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glDepthMask(pass.blend ? GL_FALSE : GL_TRUE);
+        LitVariant* v = Lit(shadow.taps, pass.textured);
+        if (!v) continue;
+        glUseProgram(v->program.id());
+        SetMatrix(v->viewProj, viewProj);
+        SetMatrix(v->model, model);
+        glBindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& right, const Vector3& up) {

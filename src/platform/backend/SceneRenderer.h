@@ -27,6 +27,9 @@ public:
     // Draws into the framebuffer bound now, which is `width` x `height` pixels.
     void Draw(int width, int height);
     GpuCache& cache() { return cache_; }
+    // Has the driver compile everything the passes draw with, so the first frame is not slowed
+    // by it. Draws into the bound context's window and clears it again.
+    void WarmUp();
 
     // The shadow map for a quality level: its side in texels (0: no shadows) and the taps each
     // shaded pixel reads from it.

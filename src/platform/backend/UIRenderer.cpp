@@ -97,7 +97,7 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
 
 void UIRenderer::SetSpriteResolver(SpriteResolver resolver) { Resolver() = std::move(resolver); }
 
-UIRenderer::UIRenderer(bool gles, GpuCache& cache) : cache_(cache) {
+UIRenderer::UIRenderer(bool gles, GpuCache& cache, std::string fontPath) : cache_(cache), font_(std::move(fontPath)) {
     ok_ = program_.Build("ui", uiVertex, uiFragment, gles);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &white_);
@@ -151,6 +151,22 @@ void UIRenderer::Quad(const ScreenRect& r, const Color& c, float u0, float v0, f
     const Vertex tr{r.xMax(), r.yMax(), u1, v1, c.r, c.g, c.b, c.a}, br{r.xMax(), r.y, u1, v0, c.r, c.g, c.b, c.a};
     Triangle(bl, tl, tr);
     Triangle(bl, tr, br);
+}
+
+void UIRenderer::WarmUp() {
+    if (!ok_) return;
+    // As the scene's warm-up: a plain quad and a glyph quad, so the first frame's interface
+    // does not wait for the driver's compiler.
+    vertices_.clear();
+    batches_.clear();
+    clipped_ = false;
+    Use(white_, false);
+    Quad({0, 0, 8, 8}, Color::white(), 0, 0, 1, 1);
+    Use(font_.Texture(), true);
+    Quad({8, 0, 8, 8}, Color::white(), 0, 0, 1, 1);
+    Flush(64, 64);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
 }
 
 void UIRenderer::Draw(int width, int height) {

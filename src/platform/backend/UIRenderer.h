@@ -29,7 +29,8 @@ public:
     using SpriteResolver = std::function<std::shared_ptr<Sprite>(std::string_view name)>;
     static void SetSpriteResolver(SpriteResolver resolver);
 
-    UIRenderer(bool gles, GpuCache& cache);
+    // `fontPath` empty: found with fontconfig here.
+    UIRenderer(bool gles, GpuCache& cache, std::string fontPath = {});
     ~UIRenderer();
     UIRenderer(const UIRenderer&) = delete;
     UIRenderer& operator=(const UIRenderer&) = delete;
@@ -38,6 +39,8 @@ public:
     const FontAtlas& font() const { return font_; }
     // Draws into the bound framebuffer, `width` x `height` screen pixels.
     void Draw(int width, int height);
+    // Has the driver compile the interface's program in the states it draws with.
+    void WarmUp();
 
 private:
     struct Vertex {

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <chrono>
 #include <deque>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/backend/FontAtlas.h"
 #include "platform/backend/FrameTarget.h"
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/SceneRenderer.h"
@@ -28,11 +30,6 @@ namespace rs {
 
 namespace {
 
-std::vector<WindowFrontend::StartHook>& StartHooks() {
-    static std::vector<WindowFrontend::StartHook> hooks;
-    return hooks;
-}
-
 double Milliseconds() { return Time::realtimeSinceStartup() * 1000.0; }
 
 } // namespace
@@ -40,7 +37,7 @@ double Milliseconds() { return Time::realtimeSinceStartup() * 1000.0; }
 // Draws the world and the interface straight into the window at the engine's render step.
 class WindowFrontend::RenderSystem final : public EngineSystem {
 public:
-    explicit RenderSystem(bool gles) : scene(gles), ui(gles, scene.cache()) {}
+    RenderSystem(bool gles, std::string fontPath) : scene(gles), ui(gles, scene.cache(), std::move(fontPath)) {}
 
     void Render() override {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -131,9 +128,64 @@ private:
     std::thread thread_;
 };
 
-void WindowFrontend::AddStartHook(StartHook hook) {
-    if (hook) StartHooks().push_back(std::move(hook));
-}
+// The window, its context and the renderers come up on a thread of their own while the main
+// thread builds the first scene: loading the GL driver and compiling its shaders take about as
+// long as the scene, and neither needs the other until the first frame is drawn.
+class WindowFrontend::Opening {
+public:
+    explicit Opening(const AppOptions& o) {
+        settings_.width = o.windowWidth;
+        settings_.height = o.windowHeight;
+        settings_.fullscreen = o.fullscreen;
+        settings_.vsync = o.vsync;
+        // fontconfig's start-up reads its whole configuration: a third thread does that.
+        fontPath_ = std::async(std::launch::async, [] { return FontAtlas::FindFontFile(); });
+        thread_ = std::thread([this] { Open(); });
+    }
+    ~Opening() {
+        if (thread_.joinable()) thread_.join();
+        // Never handed over (the first scene failed): its GL objects go with the context current.
+        if (window_) window_->MakeCurrent();
+        render_.reset();
+        window_.reset();
+    }
+
+    // Waits for the thread; the window and renderer are then the caller's, or null with the reason.
+    void Finish(std::unique_ptr<GameWindow>& window, std::unique_ptr<RenderSystem>& render, std::string& whyNot) {
+        if (thread_.joinable()) thread_.join();
+        window = std::move(window_);
+        render = std::move(render_);
+        whyNot = whyNot_;
+    }
+    const GameWindow::Settings& settings() const { return settings_; }
+
+private:
+    void Open() {
+        window_ = GameWindow::Create(settings_, whyNot_);
+        if (!window_) return;
+        render_ = std::make_unique<RenderSystem>(window_->gles(), fontPath_.get());
+        if (!render_->scene.ok() || !render_->ui.ok()) {
+            whyNot_ = "the renderer's shaders did not build on this driver";
+            render_.reset();
+            window_.reset();
+            return;
+        }
+        render_->scene.WarmUp();
+        render_->ui.WarmUp();
+        window_->Release();
+    }
+
+    GameWindow::Settings settings_;
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<RenderSystem> render_;
+    std::string whyNot_;
+    std::future<std::string> fontPath_;
+    std::thread thread_;
+};
+
+void WindowFrontend::OpeningDeleter::operator()(Opening* opening) const { delete opening; }
+
+WindowFrontend::OpeningPtr WindowFrontend::BeginOpen(const AppOptions& options) { return OpeningPtr(new Opening(options)); }
 
 WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 
@@ -147,21 +199,19 @@ WindowFrontend::~WindowFrontend() {
 }
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(Application& app, std::string& whyNot) {
-    const AppOptions& o = app.options();
-    GameWindow::Settings settings;
-    settings.width = o.windowWidth;
-    settings.height = o.windowHeight;
-    settings.fullscreen = o.fullscreen;
-    settings.vsync = o.vsync;
-    std::unique_ptr<WindowFrontend> f(new WindowFrontend(app));
-    f->window_ = GameWindow::Open(settings, whyNot);
-    if (!f->window_) return nullptr;
-    f->render_ = std::make_unique<RenderSystem>(f->window_->gles());
-    if (!f->render_->scene.ok() || !f->render_->ui.ok()) {
-        whyNot = "the renderer's shaders did not build on this driver";
-        f->render_.reset();
+    return FinishOpen(BeginOpen(app.options()), app, whyNot);
+}
+
+std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, Application& app,
+                                                           std::string& whyNot) {
+    if (!opening) {
+        whyNot = "no window was being opened";
         return nullptr;
     }
+    std::unique_ptr<WindowFrontend> f(new WindowFrontend(app));
+    opening->Finish(f->window_, f->render_, whyNot);
+    if (!f->window_ || !f->render_) return nullptr;
+    f->window_->Adopt(opening->settings());
     app.engine().AddSystem(f->render_.get());
     WindowFrontend* self = f.get();
     app.SetAfterFrame([self] { self->AfterFrame(); });
@@ -182,13 +232,6 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(Application& app, std::stri
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });
     Log::Info("Window ready after ", int(Milliseconds()), " ms");
-    for (auto& hook : StartHooks()) {
-        try {
-            hook(app);
-        } catch (const std::exception& e) {
-            Log::Error("Window start hook failed: ", e.what());
-        }
-    }
     return f;
 }
 

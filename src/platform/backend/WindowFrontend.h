@@ -7,6 +7,7 @@
 namespace rs {
 
 class Application;
+struct AppOptions;
 class GameWindow;
 
 // Everything a windowed run adds to the application: the window and its devices, the renderer
@@ -14,11 +15,22 @@ class GameWindow;
 // and the real-time loop that also serves automation commands between frames.
 class WindowFrontend {
 public:
-    // Runs once the window and GL are up, before the first scene loads (audio output, say).
-    using StartHook = std::function<void(Application&)>;
-    static void AddStartHook(StartHook hook);
+    // A window being opened on its own thread (see BeginOpen); dropping one waits for it.
+    class Opening;
+    struct OpeningDeleter {
+        void operator()(Opening* opening) const;
+    };
+    using OpeningPtr = std::unique_ptr<Opening, OpeningDeleter>;
 
-    // Null, with the reason in `whyNot`, when no window can be had; the caller runs headless.
+    // Starts opening the window, its GL context and the renderers on a thread of their own and
+    // returns at once, so the caller can build the first scene meanwhile. Nothing on that thread
+    // touches the engine.
+    static OpeningPtr BeginOpen(const AppOptions& options);
+    // Waits for the opening and hooks the window into the application on this thread. Null,
+    // with the reason in `whyNot`, when no window can be had; the caller runs headless.
+    static std::unique_ptr<WindowFrontend> FinishOpen(OpeningPtr opening, Application& app,
+                                                      std::string& whyNot);
+    // Both at once.
     static std::unique_ptr<WindowFrontend> Open(Application& app, std::string& whyNot);
     ~WindowFrontend();
     WindowFrontend(const WindowFrontend&) = delete;
