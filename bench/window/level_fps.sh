@@ -44,7 +44,7 @@ if grep -q '"ok":false' "$work/replies"; then
     echo "a command was refused:" >&2; grep '"ok":false' "$work/replies" >&2; exit 1
 fi
 # The two timed steps are the last two step replies.
-wall="$(grep -o '"wallSeconds":[0-9.e+-]*' "$work/replies" | tail -2 | cut -d: -f2 | paste -sd+ | bc -l)"
+wall="$(grep -o '"wallSeconds":[0-9.e+-]*' "$work/replies" | tail -2 | cut -d: -f2 | awk '{s += $1} END {print s}')"
 rss="$(grep 'Maximum resident set size' "$work/stderr" | grep -o '[0-9]*' || echo '?')"
-printf 'level %s: %d frames in %.2f s: %.1f fps\n' "$level" "$frames" "$wall" "$(echo "$frames / $wall" | bc -l)"
+awk -v l="$level" -v f="$frames" -v w="$wall" 'BEGIN {printf "level %s: %d frames in %.2f s: %.1f fps\n", l, f, w, f / w}'
 echo "peak resident: ${rss} kB"
