@@ -9,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/QualitySettings.h"
 #include "platform/core/Transform.h"
+#include "platform/backend/FontAtlas.h"
+#include "platform/kits/TextMeshLabel.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Frustum.h"
 #include "platform/media/Light.h"
@@ -122,6 +124,33 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Glyphs of text standing in the world, coloured, their coverage read from the font atlas.
+constexpr const char* labelVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* labelFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a * texture(uAtlas, vUv).r;
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
 constexpr const char* particleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -177,7 +206,8 @@ struct SceneRenderer::Item {
 SceneRenderer::SceneRenderer(bool gles) : gles_(gles) {
     // The variant every opaque thing starts with is built now, so a broken driver shows at once.
     ok_ = Lit(0, false) && depth_.Build("depth", depthVertex, depthFragment, gles) &&
-          particles_.Build("particles", particleVertex, particleFragment, gles);
+          particles_.Build("particles", particleVertex, particleFragment, gles) &&
+          labels_.Build("labels", labelVertex, labelFragment, gles);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -247,6 +277,8 @@ void SceneRenderer::Draw(int width, int height) {
         if (!r->enabled()) continue;
         auto* filter = r->GetComponent<MeshFilter>();
         if (!filter) continue;
+        // A label's quads are its glyph boxes: drawn as text in their own pass, not as blocks.
+        if (r->GetComponent<TextMeshLabel>()) continue;
         const GpuCache::GpuMesh* mesh = cache_.MeshFor(filter->sharedMesh());
         if (!mesh) continue;
         const auto& material = r->sharedMaterial();
@@ -468,6 +500,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     glDepthMask(GL_FALSE);
     for (const Item* it : transparent) drawItem(*it);
 
+    DrawLabels(viewProj);
     DrawParticles(viewProj, camera.transform()->right(), camera.transform()->up());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -541,6 +574,57 @@ void SceneRenderer::WarmUp() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFinish();
+}
+
+void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
+    if (!font_ || !font_->ok()) return;
+    // Glyphs are rasterised at this size and scaled into the label's fixed-advance boxes.
+    constexpr int pixels = 48;
+    labelData_.clear();
+    for (TextMeshLabel* label : FindObjectsOfType<TextMeshLabel>()) {
+        if (!label->isActiveAndEnabled()) continue;
+        const auto& renderer = label->GetComponent<MeshRenderer>();
+        if (renderer && !renderer->enabled()) continue;
+        const std::vector<char32_t>& glyphs = label->glyphs();
+        const auto& mesh = label->mesh();
+        if (!mesh || glyphs.empty() || mesh->vertices().size() < glyphs.size() * 4) continue;
+        const Matrix4x4 toWorld = label->transform()->localToWorldMatrix();
+        const Color c = label->color;
+        const float ascender = font_->Ascender(pixels);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const FontAtlas::Glyph* g = font_->Get(glyphs[i], pixels);
+            if (!g || g->width <= 0 || g->height <= 0) continue;
+            // The box (bottom-left and top-right corners of quad i) holds one em of the font.
+            const Vector3 lo = mesh->vertices()[i * 4], hi = mesh->vertices()[i * 4 + 2];
+            const float unit = (hi.y - lo.y) / float(pixels);
+            const float baseline = hi.y - ascender * unit;
+            const float x0 = (lo.x + hi.x) * 0.5f + (float(g->left) - g->advance * 0.5f) * unit;
+            const float x1 = x0 + float(g->width) * unit;
+            const float y1 = baseline + float(g->top) * unit, y0 = y1 - float(g->height) * unit;
+            const Vector3 corner[4] = {toWorld.MultiplyPoint3x4({x0, y0, lo.z}), toWorld.MultiplyPoint3x4({x0, y1, lo.z}),
+                                       toWorld.MultiplyPoint3x4({x1, y1, lo.z}), toWorld.MultiplyPoint3x4({x1, y0, lo.z})};
+            const float uv[4][2] = {{g->u0, g->v0}, {g->u0, g->v1}, {g->u1, g->v1}, {g->u1, g->v0}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                labelData_.insert(labelData_.end(),
+                                  {corner[k].x, corner[k].y, corner[k].z, c.r, c.g, c.b, c.a, uv[k][0], uv[k][1]});
+            }
+        }
+    }
+    if (labelData_.empty()) return;
+    const unsigned atlas = font_->Texture();   // uploads the glyphs just added
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(labels_.id());
+    SetMatrix(labels_.Uniform("uViewProj"), viewProj);
+    glUniform1i(labels_.Uniform("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    // Same layout as particles: position, colour, then the two extra floats (here the uv).
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(labelData_.size() * sizeof(float)), labelData_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(labelData_.size() / 9));
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& right, const Vector3& up) {

@@ -12,6 +12,7 @@
 namespace rs {
 
 class Camera;
+class FontAtlas;
 
 // The 3D pass: every enabled camera in depth order, opaque meshes, then transparent ones back
 // to front, then particles. One directional light (the first enabled one, else a default sun)
@@ -27,6 +28,8 @@ public:
     // Draws into the framebuffer bound now, which is `width` x `height` pixels.
     void Draw(int width, int height);
     GpuCache& cache() { return cache_; }
+    // The atlas that 3D text labels draw their glyphs from (the interface's); none: no labels.
+    void SetFont(FontAtlas* font) { font_ = font; }
     // Has the driver compile everything the passes draw with, so the first frame is not slowed
     // by it. Draws into the bound context's window and clears it again.
     void WarmUp();
@@ -60,13 +63,16 @@ private:
     bool RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus, Matrix4x4& lightViewProj);
     void EnsureShadowTarget(int size);
     void DrawParticles(const Matrix4x4& viewProj, const Vector3& camRight, const Vector3& camUp);
+    void DrawLabels(const Matrix4x4& viewProj);
 
     bool gles_;
     bool ok_ = false;
     GpuCache cache_;
     std::array<std::unique_ptr<LitVariant>, 6> lit_;
     long pass_ = 0;
-    GlProgram depth_, particles_;
+    GlProgram depth_, particles_, labels_;
+    FontAtlas* font_ = nullptr;
+    std::vector<float> labelData_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;

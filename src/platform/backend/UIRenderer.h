@@ -37,6 +37,7 @@ public:
 
     bool ok() const { return ok_; }
     const FontAtlas& font() const { return font_; }
+    FontAtlas& font() { return font_; }
     // Draws into the bound framebuffer, `width` x `height` screen pixels.
     void Draw(int width, int height);
     // Has the driver compile the interface's program in the states it draws with.

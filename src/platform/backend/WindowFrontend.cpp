@@ -37,7 +37,9 @@ double Milliseconds() { return Time::realtimeSinceStartup() * 1000.0; }
 // Draws the world and the interface straight into the window at the engine's render step.
 class WindowFrontend::RenderSystem final : public EngineSystem {
 public:
-    RenderSystem(bool gles, std::string fontPath) : scene(gles), ui(gles, scene.cache(), std::move(fontPath)) {}
+    RenderSystem(bool gles, std::string fontPath) : scene(gles), ui(gles, scene.cache(), std::move(fontPath)) {
+        scene.SetFont(&ui.font());
+    }
 
     void Render() override {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
