@@ -142,7 +142,16 @@ public:
         settings_.vsync = o.vsync;
         // fontconfig's start-up reads its whole configuration: a third thread does that.
         fontPath_ = std::async(std::launch::async, [] { return FontAtlas::FindFontFile(); });
-        thread_ = std::thread([this] { Open(); });
+        thread_ = std::thread([this] {
+            // Whatever goes wrong here leaves the game headless rather than ending the process.
+            try {
+                Open();
+            } catch (const std::exception& e) {
+                whyNot_ = std::string("the window failed to open: ") + e.what();
+                render_.reset();
+                window_.reset();
+            }
+        });
     }
     ~Opening() {
         if (thread_.joinable()) thread_.join();
