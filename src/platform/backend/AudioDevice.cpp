@@ -62,11 +62,6 @@ void AudioDevice::JoinWorker() {
     worker_ = nullptr;
 }
 
-bool AudioDevice::WaitUntilOpen() {
-    JoinWorker();
-    return playing();
-}
-
 AudioDevice::~AudioDevice() {
     // The worker writes device_ and mixer_; both are only ours to touch once it is done.
     JoinWorker();

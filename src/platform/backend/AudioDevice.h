@@ -36,8 +36,6 @@ public:
 
     // True once the device is open and playing; never true again after a failed open.
     bool playing() const { return playing_.load(std::memory_order_acquire); }
-    // Blocks until the worker has finished; returns playing(). Game thread only.
-    bool WaitUntilOpen();
     // The device's format; 0 until playing.
     int sampleRate() const { return playing() ? mixer_->sampleRate() : 0; }
     int channels() const { return playing() ? mixer_->channels() : 0; }

@@ -84,12 +84,6 @@ bool HaveDisplay() {
 
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(const Settings& settings, std::string& whyNot) {
-    auto w = Create(settings, whyNot);
-    if (w) w->Adopt(settings);
-    return w;
-}
-
 std::unique_ptr<GameWindow> GameWindow::Create(const Settings& settings, std::string& whyNot) {
     if (!HaveDisplay()) {
         whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";

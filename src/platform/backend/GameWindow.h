@@ -19,12 +19,10 @@ public:
         std::string title = "Roadside";
     };
 
-    // Null, with the reason in `whyNot`, when there is no display or SDL/GL refuses: the caller
-    // then runs headless. Open is Create and Adopt on the calling thread.
-    static std::unique_ptr<GameWindow> Open(const Settings& settings, std::string& whyNot);
-    // The window and its GL context, current on the calling thread; any thread may do this
-    // while the main thread builds the first scene (X11 and Wayland allow it), but nothing
-    // here touches the engine. The creating thread then calls Release before it finishes.
+    // The window and its GL context, current on the calling thread; null, with the reason in
+    // `whyNot`, when there is no display or SDL/GL refuses (the caller then runs headless).
+    // Any thread may do this while the main thread builds the first scene (X11 and Wayland
+    // allow it); nothing here touches the engine. The creating thread then calls Release before it finishes.
     static std::unique_ptr<GameWindow> Create(const Settings& settings, std::string& whyNot);
     void Release();
     void MakeCurrent();

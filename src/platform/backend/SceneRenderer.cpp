@@ -15,6 +15,7 @@
 #include "platform/media/Frustum.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
+#include "platform/media/Mesh.h"
 #include "platform/media/MeshBuilder.h"
 #include "platform/media/Texture.h"
 #include "platform/media/MeshFilter.h"
@@ -283,7 +284,9 @@ void SceneRenderer::Draw(int width, int height) {
         if (!mesh) continue;
         const auto& material = r->sharedMaterial();
         const Matrix4x4 model = r->transform()->localToWorldMatrix();
-        items.push_back({r, mesh, model, material.get(), r->bounds(), model.determinant() < 0});
+        // The renderer's own bounds() would build the same matrix again.
+        const Bounds bounds = filter->sharedMesh()->bounds().Transformed(model);
+        items.push_back({r, mesh, model, material.get(), bounds, model.determinant() < 0});
     }
     const Sun sun = FindSun();
 
@@ -443,11 +446,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         glUniform3f(v->cameraPosition, camPos.x, camPos.y, camPos.z);
         glUniform4f(v->fog, fog.r, fog.g, fog.b, fogDensity);
     };
-    glActiveTexture(GL_TEXTURE1);
-    // GLES wants a depth texture bound to a shadow sampler even when it is not read.
-    if (!shadowTex_) EnsureShadowTarget(16);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glActiveTexture(GL_TEXTURE0);
+    BindShadowMap();
 
     auto drawItem = [&](const Item& it) {
         const Material* mat = it.material;
@@ -510,6 +509,14 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     glBindVertexArray(0);
 }
 
+void SceneRenderer::BindShadowMap() {
+    glActiveTexture(GL_TEXTURE1);
+    // GLES wants a depth texture bound to a shadow sampler even when it is not read.
+    if (!shadowTex_) EnsureShadowTarget(16);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void SceneRenderer::WarmUp() {
     if (!ok_) return;
     // The driver builds its machine code for a program the first time it draws with it in a
@@ -542,10 +549,7 @@ void SceneRenderer::WarmUp() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
-    glActiveTexture(GL_TEXTURE1);
-    if (!shadowTex_) EnsureShadowTarget(16);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glActiveTexture(GL_TEXTURE0);
+    BindShadowMap();
     glBindTexture(GL_TEXTURE_2D, tex);
     // What a level draws: solid untextured shapes, then blended overlays (dirt, soap) and the
     // textured guide arrows. Rarer variants (painted bodies, particles) build when first used.
@@ -580,17 +584,17 @@ void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
     if (!font_ || !font_->ok()) return;
     // Glyphs are rasterised at this size and scaled into the label's fixed-advance boxes.
     constexpr int pixels = 48;
+    const float ascender = font_->Ascender(pixels);
     labelData_.clear();
     for (TextMeshLabel* label : FindObjectsOfType<TextMeshLabel>()) {
         if (!label->isActiveAndEnabled()) continue;
-        const auto& renderer = label->GetComponent<MeshRenderer>();
+        const auto* renderer = label->GetComponent<MeshRenderer>();
         if (renderer && !renderer->enabled()) continue;
         const std::vector<char32_t>& glyphs = label->glyphs();
         const auto& mesh = label->mesh();
         if (!mesh || glyphs.empty() || mesh->vertices().size() < glyphs.size() * 4) continue;
         const Matrix4x4 toWorld = label->transform()->localToWorldMatrix();
         const Color c = label->color;
-        const float ascender = font_->Ascender(pixels);
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             const FontAtlas::Glyph* g = font_->Get(glyphs[i], pixels);
             if (!g || g->width <= 0 || g->height <= 0) continue;

@@ -62,6 +62,8 @@ private:
     void DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, int width, int height);
     bool RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus, Matrix4x4& lightViewProj);
     void EnsureShadowTarget(int size);
+    // The shadow map on texture unit 1 (a stand-in when there is none yet); unit 0 active after.
+    void BindShadowMap();
     void DrawParticles(const Matrix4x4& viewProj, const Vector3& camRight, const Vector3& camUp);
     void DrawLabels(const Matrix4x4& viewProj);
 
