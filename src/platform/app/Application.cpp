@@ -78,6 +78,7 @@ bool Application::signalled() { return stopSignal.load(); }
 
 bool Application::Start() {
     InstallSignalHandlers();
+    AppServices::SetDeveloperMode(options_.developer);
     auto folder = DataFolder::Prepare(options_.dataDir);
     if (!folder) return false;
     AppServices::SetPersistentDataPath(folder->string());
@@ -146,6 +147,9 @@ void Application::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     if (store_) {
+        // The scene goes first, while the store is still open: what it banks on the way out
+        // (a level's play time) is part of the last commit.
+        engine_.scenes().UnloadActiveScene();
         Prefs::Commit();
         Prefs::Use(nullptr);
         store_.reset();

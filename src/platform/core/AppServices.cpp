@@ -13,6 +13,7 @@ struct State {
     std::string packageId{AppServices::defaultPackageId};
     std::string dataPath;
     std::function<void(const std::string&)> opener;
+    bool developer = false;
 };
 
 State& state() {
@@ -35,6 +36,10 @@ void AppServices::SetPackageId(std::string_view id) {
 const std::string& AppServices::persistentDataPath() { return state().dataPath; }
 
 void AppServices::SetPersistentDataPath(std::string_view path) { state().dataPath = path; }
+
+bool AppServices::developerMode() { return state().developer; }
+
+void AppServices::SetDeveloperMode(bool on) { state().developer = on; }
 
 bool AppServices::OpenURL(std::string_view url) {
     if (url.empty()) {

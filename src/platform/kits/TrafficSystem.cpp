@@ -256,6 +256,9 @@ void TrafficSystem::Reflect(FieldVisitor& visitor) {
     visitor.Field("acceleration", acceleration);
     visitor.Field("braking", braking);
     visitor.ReadOnly("vehicleCount", int(cars_.size()));
+    std::vector<Ref<GameObject>> cars;
+    for (const Car& c : cars_) cars.push_back(c.object);
+    visitor.ReadOnly("vehicles", cars);
 }
 
 } // namespace rs
