@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/app/DataFolder.h"
+#include "platform/app/SignalWatch.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -23,21 +24,8 @@ namespace rs {
 
 namespace {
 
-std::atomic<bool> stopSignal{false};
 // The game's physics; one per application, stepped by the engine's fixed steps.
 std::unique_ptr<PhysicsWorld> physicsWorld;
-
-void OnSignal(int) { stopSignal.store(true); }
-
-void InstallSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a blocking read of automation input returns so the loop can stop.
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 } // namespace
 
@@ -74,10 +62,10 @@ Application::~Application() {
     physicsWorld.reset();
 }
 
-bool Application::signalled() { return stopSignal.load(); }
+bool Application::signalled() { return SignalWatch::signalled(); }
 
 bool Application::Start() {
-    InstallSignalHandlers();
+    SignalWatch::Install();
     auto folder = DataFolder::Prepare(options_.dataDir);
     if (!folder) return false;
     AppServices::SetPersistentDataPath(folder->string());
@@ -111,8 +99,10 @@ bool Application::Start() {
 void Application::RunFrame() { RunFrame(1.0f / float(options_.fps)); }
 
 void Application::RunFrame(float seconds) {
+    SignalWatch::FrameBegin();
     engine_.Frame(seconds);
     if (afterFrame_) afterFrame_();
+    SignalWatch::FrameEnd();
 }
 
 int Application::Run() {
