@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "e2e/E2ESupport.h"
 
@@ -66,6 +68,53 @@ TEST(HostileEnvironmentE2E, ALineOverTheCapIsDroppedWholeWithOneReply) {
     const json second = json::parse(game.process().ReadLine().value_or("{}"), nullptr, false);
     EXPECT_EQ(second.value("ok", false), true) << "the next line gets its own reply: " << second.dump();
     EXPECT_EQ(second.value("value", true), false) << "the long line's tail ran as a command";
+    EXPECT_EQ(game.QuitAndWait(), 0);
+}
+
+} // namespace
+} // namespace rs::test
+
+namespace rs::test {
+namespace {
+
+// Values a component cannot work with are refused with the range it takes; values at the edges
+// of those ranges run without a frame that never ends.
+TEST(HostileEnvironmentE2E, FieldsSetFromOutsideAreRangeChecked) {
+    TempDir dir;
+    Game game(dir.path() / "data", {});
+    game.ChooseChallengeLevel(20);   // a level with traffic
+    ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
+    const std::vector<std::tuple<const char*, json, const char*>> refused = {
+        {"TrafficSystem.maxVehicles", 1000000, "expected 0 to 200"},
+        {"TrafficSystem.maxVehicles", -1, "expected 0 to 200"},
+        {"TrafficSystem.spacing", -12, "expected 0.5 to 500"},
+        {"TrafficLane.speedLimitKmh", 1e6, "expected 0 to 300"},
+        {"GameManager.timeLeft", 2147483647, "expected 0 to 86400"},
+        {"GameManager.timeLeft", -2147483648LL, "expected 0 to 86400"},
+    };
+    for (const auto& [target, value, range] : refused) {
+        const json reply = game.Refused({{"cmd", "set"}, {"target", target}, {"value", value}});
+        EXPECT_NE(reply.value("error", "").find(range), std::string::npos) << target << ": " << reply.dump();
+    }
+    for (const auto& [target, value] : std::vector<std::pair<const char*, json>>{
+             {"TrafficSystem.maxVehicles", 200}, {"TrafficSystem.spacing", 0.5}, {"TrafficLane.speedLimitKmh", 300},
+             {"GameManager.timeLeft", 86400}}) {
+        game.Ok({{"cmd", "set"}, {"target", target}, {"value", value}});
+    }
+    const json step = game.Ok({{"cmd", "step"}, {"frames", 120}});
+    EXPECT_LT(step.value("wallSeconds", 1e9), 15.0) << "two seconds of play, not a hang";
+    EXPECT_LE(game.Get("TrafficSystem.vehicleCount").get<int>(), 200);
+    EXPECT_EQ(game.QuitAndWait(), 0);
+}
+
+// Counters stop at the int limit instead of wrapping.
+TEST(HostileEnvironmentE2E, CountersAtTheIntLimitSaturate) {
+    TempDir dir;
+    Game game(dir.path() / "data", {"--scene", "sandbox"});
+    game.Ok({{"cmd", "set"}, {"target", "SandboxCounter.seconds"}, {"value", 2147483646}});
+    game.Ok({{"cmd", "advance"}, {"seconds", 3}});
+    EXPECT_EQ(game.Get("SandboxCounter.seconds"), 2147483647);
+    EXPECT_EQ(game.Get("SandboxCounter.label"), "Seconds: 2147483647");
     EXPECT_EQ(game.QuitAndWait(), 0);
 }
 
