@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -202,6 +204,7 @@ WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 
 WindowFrontend::~WindowFrontend() {
     if (render_) Haptics::SetRumbleSink(nullptr);
+    if (render_) AppServices::SetScreenCapturer(nullptr);
     if (render_) app_.engine().RemoveSystem(render_.get());
     app_.SetAfterFrame(nullptr);
     reader_.reset();
@@ -239,6 +242,22 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
         const std::string path = file->get<std::string>();
         if (!self->render_->Capture(path, scale, error, &w, &h)) return AutomationServer::Error(error);
         return {{"ok", true}, {"file", path}, {"width", w}, {"height", h}};
+    });
+    // The game's own captures: a plain new file name in the data folder, never through a link.
+    AppServices::SetScreenCapturer([self](const std::string& name, double scale, std::string& error) {
+        namespace fs = std::filesystem;
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+            error = "'" + name + "' is not a plain file name";
+            return false;
+        }
+        const fs::path folder = AppServices::persistentDataPath().empty() ? fs::path(".") : fs::path(AppServices::persistentDataPath());
+        const fs::path path = folder / name;
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(path, ec))) {
+            error = path.string() + " is a symbolic link";
+            return false;
+        }
+        return self->render_->Capture(path.string(), scale, error, nullptr, nullptr);
     });
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });
