@@ -25,6 +25,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/Haptics.h"
+#include "platform/ui/Text.h"
 
 namespace rs {
 
@@ -202,6 +203,7 @@ WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 
 WindowFrontend::~WindowFrontend() {
     if (render_) Haptics::SetRumbleSink(nullptr);
+    if (render_) Text::SetAdvanceMeasure(nullptr);
     if (render_) app_.engine().RemoveSystem(render_.get());
     app_.SetAfterFrame(nullptr);
     reader_.reset();
@@ -239,6 +241,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
         const std::string path = file->get<std::string>();
         if (!self->render_->Capture(path, scale, error, &w, &h)) return AutomationServer::Error(error);
         return {{"ok", true}, {"file", path}, {"width", w}, {"height", h}};
+    });
+    // Labels lay themselves out with the font they are drawn in.
+    FontAtlas* font = &self->render_->ui.font();
+    Text::SetAdvanceMeasure([font](char32_t codePoint, float pixelSize) {
+        return font->Advance(codePoint, FontAtlas::ClampPixelSize(pixelSize));
     });
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });
