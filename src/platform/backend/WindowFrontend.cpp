@@ -21,6 +21,7 @@
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -238,9 +239,10 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
         }
         std::string error;
         int w = 0, h = 0;
-        const std::string path = file->get<std::string>();
-        if (!self->render_->Capture(path, scale, error, &w, &h)) return AutomationServer::Error(error);
-        return {{"ok", true}, {"file", path}, {"width", w}, {"height", h}};
+        const std::string name = file->get<std::string>();
+        if (!self->render_->Capture(name, scale, error, &w, &h)) return AutomationServer::Error(error);
+        const std::string path = (std::filesystem::path(AppServices::persistentDataPath()) / name).string();
+        return {{"ok", true}, {"file", name}, {"path", path}, {"width", w}, {"height", h}};
     });
     // Labels lay themselves out with the font they are drawn in.
     FontAtlas* font = &self->render_->ui.font();
