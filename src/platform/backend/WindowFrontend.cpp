@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <deque>
-#include <filesystem>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -27,6 +26,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/Haptics.h"
+#include "platform/ui/Text.h"
 
 namespace rs {
 
@@ -205,6 +205,7 @@ WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 WindowFrontend::~WindowFrontend() {
     if (render_) Haptics::SetRumbleSink(nullptr);
     if (render_) AppServices::SetScreenCapturer(nullptr);
+    if (render_) Text::SetAdvanceMeasure(nullptr);
     if (render_) app_.engine().RemoveSystem(render_.get());
     app_.SetAfterFrame(nullptr);
     reader_.reset();
@@ -239,25 +240,20 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
         }
         std::string error;
         int w = 0, h = 0;
-        const std::string path = file->get<std::string>();
-        if (!self->render_->Capture(path, scale, error, &w, &h)) return AutomationServer::Error(error);
-        return {{"ok", true}, {"file", path}, {"width", w}, {"height", h}};
+        const std::string name = file->get<std::string>();
+        if (!self->render_->Capture(name, scale, error, &w, &h)) return AutomationServer::Error(error);
+        const std::string path = (std::filesystem::path(AppServices::persistentDataPath()) / name).string();
+        return {{"ok", true}, {"file", name}, {"path", path}, {"width", w}, {"height", h}};
     });
-    // The game's own captures: a plain new file name in the data folder, never through a link.
+    // Labels lay themselves out with the font they are drawn in.
+    FontAtlas* font = &self->render_->ui.font();
+    Text::SetAdvanceMeasure([font](char32_t codePoint, float pixelSize) {
+        return font->Advance(codePoint, FontAtlas::ClampPixelSize(pixelSize));
+    });
+    // The game's own captures go through the same writer as the automation's: a new plain name
+    // in the data folder.
     AppServices::SetScreenCapturer([self](const std::string& name, double scale, std::string& error) {
-        namespace fs = std::filesystem;
-        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
-            error = "'" + name + "' is not a plain file name";
-            return false;
-        }
-        const fs::path folder = AppServices::persistentDataPath().empty() ? fs::path(".") : fs::path(AppServices::persistentDataPath());
-        const fs::path path = folder / name;
-        std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(path, ec))) {
-            error = path.string() + " is a symbolic link";
-            return false;
-        }
-        return self->render_->Capture(path.string(), scale, error, nullptr, nullptr);
+        return self->render_->Capture(name, scale, error, nullptr, nullptr);
     });
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });
