@@ -12,9 +12,13 @@
 #include "autopilot/AutoplayDemo.h"
 #include "autopilot/AutoplayRunner.h"
 #include "content/GameScenes.h"
+#include "content/data/DataFiles.h"
 #include "content/data/LevelData.h"
+#include "platform/app/AppConfig.h"
 #include "platform/app/Application.h"
 #include "platform/app/DataFolder.h"
+#include "platform/core/AppServices.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/backend/AudioDevice.h"
 #include "platform/media/SoundSynth.h"
 #include "platform/backend/WindowFrontend.h"
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
     }
     options.vsync = !noVsync;
     options.dataDir = dataDir;
+    options.configFile = rs::DataFiles::Find(rs::AppConfig::fileName);
 
     std::vector<int> demoLevels;
     std::filesystem::path demoDir;
@@ -145,6 +150,10 @@ int main(int argc, char** argv) {
         if (!options.headless) rs::Log::Warning("No window: ", headlessWhy, "; running headless");
         return app.Run();
     }
+    // Addresses open in the desktop's browser only with a window; headless runs just record them.
+    rs::AppServices::SetUrlOpener([](const std::string& target) {
+        rs::UrlOpener::Spawn(rs::AppConfig::GetString("urlOpener"), target);
+    });
     // Sound only with a window: headless runs never open an audio device.
     rs::StartAudioBackend(app.engine());
     std::unique_ptr<rs::AutoplayDemo> demo;

@@ -27,6 +27,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/Haptics.h"
+#include "platform/ui/Text.h"
 
 namespace rs {
 
@@ -201,6 +202,8 @@ WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 
 WindowFrontend::~WindowFrontend() {
     if (render_) Haptics::SetRumbleSink(nullptr);
+    if (render_) AppServices::SetScreenCapturer(nullptr);
+    if (render_) Text::SetAdvanceMeasure(nullptr);
     if (render_) app_.engine().RemoveSystem(render_.get());
     app_.SetAfterFrame(nullptr);
     reader_.reset();
@@ -239,6 +242,16 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
         if (!self->render_->Capture(name, scale, error, &w, &h)) return AutomationServer::Error(error);
         const std::string path = (std::filesystem::path(AppServices::persistentDataPath()) / name).string();
         return {{"ok", true}, {"file", name}, {"path", path}, {"width", w}, {"height", h}};
+    });
+    // Labels lay themselves out with the font they are drawn in.
+    FontAtlas* font = &self->render_->ui.font();
+    Text::SetAdvanceMeasure([font](char32_t codePoint, float pixelSize) {
+        return font->Advance(codePoint, FontAtlas::ClampPixelSize(pixelSize));
+    });
+    // The game's own captures go through the same writer as the automation's: a new plain name
+    // in the data folder.
+    AppServices::SetScreenCapturer([self](const std::string& name, double scale, std::string& error) {
+        return self->render_->Capture(name, scale, error, nullptr, nullptr);
     });
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });
