@@ -10,6 +10,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -194,7 +195,7 @@ Routine GameManager::Timer() {
         }
         SetText(timerText, ClockText(true), "timerText");
         co_await waitOneSecond;
-        --timeLeft;
+        timeLeft = Mathf::SaturatingAdd(timeLeft, -1);
     }
 }
 
@@ -384,14 +385,14 @@ void GameManager::Reflect(FieldVisitor& v) {
     v.Field("currentMode", currentMode);
     v.Field("isGameOver", isGameOver);
     v.Field("currentReward", currentReward);
-    v.Field("coinsAnimCounter", coinsAnimCounter);
+    v.Field("coinsAnimCounter", coinsAnimCounter, 0, INT_MAX);
     v.Field("startCoins", startCoins);
     v.Field("isPaused", isPaused);
-    v.Field("startTime", startTime);
-    v.Field("rateStars", rateStars);
-    v.Field("hitCounter", hitCounter);
+    v.Field("startTime", startTime, 0, maxClockSeconds);
+    v.Field("rateStars", rateStars, 0, 5);
+    v.Field("hitCounter", hitCounter, 0, INT_MAX);
     v.Field("damageObj", damageObj);
-    v.Field("timeLeft", timeLeft);
+    v.Field("timeLeft", timeLeft, 0, maxClockSeconds);
     v.Field("colonText", colonText);
     v.Field("arrowsOffset", arrowsOffset);
     v.Field("levelEarning", levelEarning);

@@ -102,6 +102,7 @@ public:
     int hitCounter = 0;
     static inline GameManager* instance = nullptr;
     Ref<GameObject> damageObj;
+    static constexpr int maxClockSeconds = 24 * 60 * 60;   // what automation may put on the clock
     int timeLeft = 0;
     std::string colonText = " : ";
     Vector2 arrowsOffset;

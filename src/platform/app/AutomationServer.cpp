@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <istream>
 #include <limits>
 #include <ostream>
 
 #include "platform/app/Inspector.h"
+#include "platform/app/LineFramer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Clickable.h"
 #include "platform/core/GameObject.h"
@@ -66,6 +66,11 @@ void AutomationServer::Register(std::string name, Handler handler) { handlers_[s
 
 nlohmann::json AutomationServer::Error(std::string message) {
     return {{"ok", false}, {"error", std::move(message)}};
+}
+
+nlohmann::json AutomationServer::LineTooLong() {
+    return Error("command line too long (over " + std::to_string(LineFramer::defaultMaxLineBytes) +
+                 " bytes); dropped up to its newline");
 }
 
 std::string AutomationServer::HandleLine(std::string_view line) {
@@ -123,20 +128,22 @@ nlohmann::json AutomationServer::Execute(const json& request) {
     return Error("unknown command '" + cmd + "'");
 }
 
-void AutomationServer::Serve(std::istream& in, std::ostream& out) {
-    std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << HandleLine(line) << '\n';
-        out.flush();
-    }
-}
-
 void AutomationServer::ServeDescriptor(int fd, std::ostream& out) {
-    std::string buffer;
-    char chunk[4096];
+    LineFramer framer;
+    char chunk[65536];
     auto stopped = [&] { return quit_ || (stopCheck_ && stopCheck_()); };
-    while (!stopped()) {
+    const LineFramer::LineHandler answer = [&](std::string_view line, bool tooLong) {
+        if (stopped()) return;
+        if (tooLong) {
+            out << LineTooLong().dump() << '\n';
+        } else if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            return;
+        } else {
+            out << HandleLine(line) << '\n';
+        }
+        out.flush();
+    };
+    while (!stopped() && out) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, 100);
         if (ready < 0 && errno != EINTR) break;
@@ -144,22 +151,11 @@ void AutomationServer::ServeDescriptor(int fd, std::ostream& out) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;   // end of input ends the run
-        buffer.append(chunk, std::size_t(n));
-        std::size_t start = 0;
-        for (std::size_t nl; !stopped() && (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
-            std::string_view line(buffer.data() + start, nl - start);
-            if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-            out << HandleLine(line) << '\n';
-            out.flush();
-        }
-        buffer.erase(0, start);
-        // A line longer than any command is noise; answer it once and drop it.
-        if (buffer.size() > (16u << 20)) {
-            out << Error("command line too long").dump() << '\n';
-            out.flush();
-            buffer.clear();
-        }
+        framer.Feed(std::string_view(chunk, std::size_t(n)), answer);
     }
+    if (!stopped() && out) framer.Finish(answer);
+    // A reader that went away ends the run like a quit; the caller still commits.
+    if (!out) Log::Warning("Automation: the reply stream is closed; stopping");
 }
 
 nlohmann::json AutomationServer::Step(long frames) {
