@@ -10,6 +10,7 @@
 
 #include "platform/app/AppConfig.h"
 #include "platform/app/DataFolder.h"
+#include "platform/app/SignalWatch.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -27,21 +28,8 @@ namespace rs {
 
 namespace {
 
-std::atomic<bool> stopSignal{false};
 // The game's physics; one per application, stepped by the engine's fixed steps.
 std::unique_ptr<PhysicsWorld> physicsWorld;
-
-void OnSignal(int) { stopSignal.store(true); }
-
-void InstallSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a blocking read of automation input returns so the loop can stop.
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 } // namespace
 
@@ -95,10 +83,11 @@ Application::~Application() {
     physicsWorld.reset();
 }
 
-bool Application::signalled() { return stopSignal.load(); }
+bool Application::signalled() { return SignalWatch::signalled(); }
 
 bool Application::Start() {
-    InstallSignalHandlers();
+    SignalWatch::Install();
+    AppServices::SetDeveloperMode(options_.developer);
     auto folder = DataFolder::Prepare(options_.dataDir);
     if (!folder) return false;
     AppServices::SetPersistentDataPath(folder->string());
@@ -134,8 +123,10 @@ bool Application::Start() {
 void Application::RunFrame() { RunFrame(1.0f / float(options_.fps)); }
 
 void Application::RunFrame(float seconds) {
+    SignalWatch::FrameBegin();
     engine_.Frame(seconds);
     if (afterFrame_) afterFrame_();
+    SignalWatch::FrameEnd();
 }
 
 int Application::Run() {
@@ -169,6 +160,9 @@ void Application::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     if (store_) {
+        // The scene goes first, while the store is still open: what it banks on the way out
+        // (a level's play time) is part of the last commit.
+        engine_.scenes().UnloadActiveScene();
         Prefs::Commit();
         Prefs::Use(nullptr);
         store_.reset();

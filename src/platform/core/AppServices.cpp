@@ -15,6 +15,8 @@ struct State {
     std::string packageId{AppServices::defaultPackageId};
     std::string dataPath;
     std::function<void(const std::string&)> opener;
+    AppServices::ScreenCapturer capturer;
+    bool developer = false;
 };
 
 State& state() {
@@ -37,6 +39,10 @@ void AppServices::SetPackageId(std::string_view id) {
 const std::string& AppServices::persistentDataPath() { return state().dataPath; }
 
 void AppServices::SetPersistentDataPath(std::string_view path) { state().dataPath = path; }
+
+bool AppServices::developerMode() { return state().developer; }
+
+void AppServices::SetDeveloperMode(bool on) { state().developer = on; }
 
 bool AppServices::OpenURL(std::string_view url) {
     std::string text(url);
@@ -63,6 +69,22 @@ bool AppServices::OpenURL(std::string_view url) {
 }
 
 void AppServices::SetUrlOpener(std::function<void(const std::string&)> opener) { state().opener = std::move(opener); }
+
+bool AppServices::CaptureScreen(std::string_view name, double scale, std::string& error) {
+    auto& capturer = state().capturer;
+    if (!capturer) {
+        error = "this run has no window, so there is nothing to capture";
+        return false;
+    }
+    try {
+        return capturer(std::string(name), scale, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void AppServices::SetScreenCapturer(ScreenCapturer capturer) { state().capturer = std::move(capturer); }
 
 void AppServices::Quit() { Engine::Quit(); }
 
