@@ -93,8 +93,11 @@ GameObject* ParkingSpot(GameObject& root, const LevelData& level) {
     // through does not count.
     Trigger(*spot, {kSpotCentreSize.x, 1.5f, kSpotCentreSize.y}, {0.0f, 0.75f, 0.0f});
     Show(*spot, PropMeshes::ParkingMarking(level.parkingSpotSize));
-    // Seen from across the complex, above every roof; it goes with the spot when it is hidden.
-    GameObject* beacon = Child(*spot, "Beacon", {0.0f, 7.5f, 0.0f});
+    // Seen from across the complex: well over a car's roof, under the canopies and shed roofs
+    // so it shows through their open fronts, and below the top of the driving screen's view.
+    // It goes with the spot when the spot is hidden.
+    GameObject* beacon = Child(*spot, "Beacon", {0.0f, 3.8f, 0.0f});
+    beacon->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});
     Show(*beacon, PropMeshes::SpotBeacon());
     beacon->GetComponent<MeshRenderer>()->castShadows = false;
     auto* spin = beacon->AddComponent<CoinSpin>();
