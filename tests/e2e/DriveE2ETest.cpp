@@ -57,5 +57,27 @@ TEST(DriveE2E, KeysDriveThroughTheGateAndIntoTraffic) {
     EXPECT_EQ(game.QuitAndWait(), 0);
 }
 
+// Full throttle into the fuel shop's front at 40 degrees: the car scrapes along the wall and
+// picks up speed, where a grippy wall would hold it at walking pace.
+TEST(DriveE2E, ACarPushedAlongABuildingSlidesAlongIt) {
+    TempDir dir;
+    Game game(dir.path(), {});
+    game.ChooseChallengeLevel(3);
+    ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
+    game.Ok({{"cmd", "step"}, {"frames", 30}});
+    game.Ok({{"cmd", "click"}, {"path", "Canvas/ObjectivePanel/Card/StartButton"}});
+    EXPECT_EQ(game.Get("Complex/Stations/FuelShop:BoxCollider.friction"), 0.0);
+    game.Ok({{"cmd", "set"}, {"target", "GameManager.vehicleTransform.eulerAngles"}, {"value", {0, 40, 0}}});
+    game.Ok({{"cmd", "set"}, {"target", "GameManager.vehicleTransform.position"}, {"value", {41, 0.3, 55.5}}});
+    game.Ok({{"cmd", "step"}, {"frames", 10}});
+    game.Ok({{"cmd", "key"}, {"key", "W"}, {"state", "down"}});
+    game.Ok({{"cmd", "advance"}, {"seconds", 4}});
+    const json at = game.Get("GameManager.vehicleTransform.position");
+    EXPECT_GT(at[0].get<float>(), 52.0f) << at.dump();
+    EXPECT_GT(at[2].get<float>(), 56.5f) << "it went along the wall, not away from it: " << at.dump();
+    EXPECT_GT(game.Get("VehicleController.speedKmh").get<float>(), 25.0f);
+    EXPECT_EQ(game.QuitAndWait(), 0);
+}
+
 } // namespace
 } // namespace rs::test

@@ -16,6 +16,7 @@
 #include "platform/media/MeshBuilder.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/Texture.h"
+#include "platform/physics/Collider.h"
 
 namespace rs {
 
@@ -297,6 +298,12 @@ ComplexWorld BuildComplexWorld() {
     freeMode->transform()->SetPositionAndRotation(L::kFreeModeStart.position + Vector3(0.0f, 0.3f, 0.0f),
                                                   Yaw(L::kFreeModeStart.yawDegrees));
     w.freeModePos = freeMode->transform();
+
+    // Walls, pillars and fences are slick: a car pushed along one slides on instead of pinning
+    // to it at walking pace. What the wheels roll on keeps its grip.
+    for (Collider* c : w.root->GetComponentsInChildren<Collider>(true)) {
+        if (!c->isTrigger && !c->attachedRigidbody() && !c->gameObject()->CompareTag("Ground")) c->SetFriction(0.0f);
+    }
     return w;
 }
 

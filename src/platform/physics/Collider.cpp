@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/GameObject.h"
@@ -65,9 +66,15 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
                            [this](const Collider& c) { return &c == this; });
 }
 
+void Collider::SetFriction(float friction) {
+    friction_ = std::isfinite(friction) ? std::clamp(friction, 0.0f, 2.0f) : 0.5f;
+    if (object_) object_->setFriction(friction_);
+}
+
 void Collider::Reflect(FieldVisitor& visitor) {
     Behaviour::Reflect(visitor);
     visitor.Field("isTrigger", isTrigger);
+    visitor.Property("friction", [this] { return friction_; }, [this](float f) { SetFriction(f); });
 }
 
 } // namespace rs

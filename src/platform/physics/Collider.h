@@ -30,6 +30,12 @@ public:
 
     bool isTrigger = false;
 
+    // Sliding friction of a static shape against the bodies that touch it (Bullet multiplies
+    // the two sides' values; a body's own is 0.5). 0 lets a car scraping a wall slide along it.
+    float friction() const { return friction_; }
+    // Clamped to 0..2; takes effect at once.
+    void SetFriction(float friction);
+
     // The body this collider moves with; null for static geometry.
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape; empty (zero size at the object) while not in a world.
@@ -69,6 +75,7 @@ private:
     Vector3 lastPosition_;
     Quaternion lastRotation_;
     PhysicsHandle handle_;
+    float friction_ = 0.5f;
 };
 
 } // namespace rs

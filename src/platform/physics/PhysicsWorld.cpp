@@ -308,6 +308,7 @@ void PhysicsWorld::Bind(Collider* c) {
     int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
+    o->setFriction(c->friction_);
     ColliderPose(*c, c->shapeCenter(), c->lastPosition_, c->lastRotation_);
     o->setWorldTransform(ToBt(c->lastPosition_, c->lastRotation_));
     const int group = c->isTrigger ? (owner ? groupTriggerBody : groupTriggerStatic) : groupStatic;
