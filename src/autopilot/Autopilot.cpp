@@ -22,12 +22,12 @@ namespace rs {
 namespace {
 
 constexpr float kHalfWidth = 1.3f;       // the car's half width plus a hand's breadth
-constexpr float kApproach = 8.0f;        // straight run-in behind the end pose
+constexpr float kApproach = 10.0f;       // straight run-in behind the end pose
 constexpr float kCruiseKmh = 42.0f;
 constexpr float kBrakeMs2 = 3.0f;        // planned deceleration, well inside what the brakes do
 constexpr float kArriveMetres = 0.7f;
-// Inside the spot's centre volume with a margin: half of 1.3 m across, of 1.8 m along.
-constexpr float kSettleSide = 0.45f;
+// Inside the spot's centre volume with a margin: half of 1.6 m across, of 1.8 m along.
+constexpr float kSettleSide = 0.6f;
 constexpr float kSettleAlong = 0.5f;
 constexpr float kDeg = 57.2957795f;
 
@@ -138,6 +138,31 @@ void Autopilot::Tick(float dt) {
     Follow(*gm, *car, dt);
 }
 
+Vector3 Autopilot::InLaneNear(const OccupancyGrid& grid, const Vector3& from, const Vector3& pickup) {
+    // A pickup on the crown of the road is taken just as well from our own lane: its volume
+    // reaches the car's side from a metre and a half off, and oncoming cars keep to theirs.
+    const float dx = pickup.x - from.x, dz = pickup.z - from.z;
+    const float len = std::hypot(dx, dz);
+    if (len < 1e-3f) return pickup;
+    int cx = 0, cz = 0;
+    grid.CellOf(pickup, cx, cz);
+    Vector3 best = pickup;
+    float bestDistance = 1e9f;
+    for (int oz = -2; oz <= 2; ++oz)
+        for (int ox = -2; ox <= 2; ++ox) {
+            if (!grid.Free(cx + ox, cz + oz)) continue;
+            const Vector3 c = grid.CentreOf(cx + ox, cz + oz);
+            const float d = Flat(c, pickup);
+            float fx = 0, fz = 0;
+            grid.FlowAt(cx + ox, cz + oz, fx, fz);
+            // A lane cell, not against the way we come from (the planner keeps us with the flow).
+            if ((fx == 0.0f && fz == 0.0f) || d > 1.6f || (fx * dx + fz * dz) / len < -0.1f || d >= bestDistance) continue;
+            best = c;
+            bestDistance = d;
+        }
+    return best;
+}
+
 void Autopilot::Plan(GameManager& gm) {
     if (!gridBuilt_) {
         grid_.Build(kHalfWidth);
@@ -152,10 +177,52 @@ void Autopilot::Plan(GameManager& gm) {
     const Vector3 approach{endPos_.x - endFwd_.x * kApproach, 0.0f, endPos_.z - endFwd_.z * kApproach};
     const Vector3 from = gm.vehicleTransform->position();
 
+    // Already in the run-in (a replan after a stop short or a bump): straight on in when facing
+    // the right way, else out backwards first; searching from inside it finds only odd ways.
+    const float inAlong = (from.x - endPos_.x) * endFwd_.x + (from.z - endPos_.z) * endFwd_.z;
+    const float inSide = (from.x - endPos_.x) * endFwd_.z - (from.z - endPos_.z) * endFwd_.x;
+    if (std::abs(inSide) < 2.5f && inAlong > -kApproach - 1.0f && inAlong < 2.5f) {
+        const Vector3 facing = gm.vehicleTransform->forward();
+        const float off = std::abs(TurnTo(std::atan2(endFwd_.x, endFwd_.z) * kDeg, facing.x, facing.z));
+        segment_ = 0;
+        settleFor_ = 0.0f;
+        reversingIn_ = false;
+        if (off > 30.0f || inAlong > -1.0f) {
+            drive_ = Drive::BackingOut;
+            reverseFor_ = 6.0f;
+        } else {
+            path_ = {{from.x, 0.0f, from.z}, {endPos_.x, 0.0f, endPos_.z}};
+            drive_ = Drive::Following;
+        }
+        return;
+    }
+
     OccupancyGrid grid = grid_;
     for (const Vector3& c : stuckCars_) grid.BlockDisc(c, 3.5f);
+    // The run-in is driven straight from the approach point; the search may not reach that
+    // point through the run-in itself, or the car would arrive facing the wrong way with no room
+    // to turn.
+    for (float t = 3.0f; t <= kApproach + 5.0f; t += 1.0f) {
+        grid.BlockDisc({approach.x + endFwd_.x * t, 0.0f, approach.z + endFwd_.z * t}, 2.2f);
+    }
+    // A spot at the edge of the paving is entered from the grass beyond it: come up to the
+    // run-in from straight behind, walled in on both sides, so the car has lined up before it.
+    int ax = 0, az = 0;
+    grid_.CellOf(approach, ax, az);
+    const bool fromOutside = !grid_.Paved(ax, az);
+    Vector3 target = approach;
+    if (fromOutside) {
+        constexpr float lineUp = 8.0f;
+        target = {approach.x - endFwd_.x * lineUp, 0.0f, approach.z - endFwd_.z * lineUp};
+        const Vector3 side{endFwd_.z, 0.0f, -endFwd_.x};
+        for (float t = -lineUp + 2.0f; t <= kApproach; t += 1.0f) {
+            for (float s : {-4.5f, 4.5f}) {
+                grid.BlockDisc({approach.x + endFwd_.x * t + side.x * s, 0.0f, approach.z + endFwd_.z * t + side.z * s}, 2.0f);
+            }
+        }
+    }
     RoutePlanner planner(grid);
-    std::vector<Vector3> direct = planner.Plan(from, approach);
+    std::vector<Vector3> direct = planner.Plan(from, target);
     if (direct.empty()) {
         note_ = "no route to the spot";
         Log::Warning("Autopilot: no route from (", from.x, ", ", from.z, ") to (", approach.x, ", ", approach.z, ")");
@@ -195,7 +262,7 @@ void Autopilot::Plan(GameManager& gm) {
             auto nearest = std::min_element(wanted.begin(), wanted.end(), [&](const Pickup& a, const Pickup& b) {
                 return Flat(a.at, cursor) < Flat(b.at, cursor);
             });
-            vias.push_back(nearest->at);
+            vias.push_back(InLaneNear(grid, cursor, nearest->at));
             have += nearest->value;
             cursor = nearest->at;
             wanted.erase(nearest);
@@ -213,10 +280,11 @@ void Autopilot::Plan(GameManager& gm) {
             path_.insert(path_.end(), leg.begin(), leg.end());
             at = v;
         }
-        std::vector<Vector3> last = planner.Plan(at, approach);
+        std::vector<Vector3> last = planner.Plan(at, target);
         if (last.empty()) last = direct, path_.clear();
         if (!path_.empty()) last.erase(last.begin());
         path_.insert(path_.end(), last.begin(), last.end());
+        if (fromOutside) path_.push_back(approach);
         path_.push_back({endPos_.x, 0.0f, endPos_.z});
     }
     segment_ = 0;
@@ -357,6 +425,26 @@ void Autopilot::Follow(GameManager& gm, VehicleController& car, float dt) {
         return;
     }
 
+    if (drive_ == Drive::BackingOut) {
+        reverseFor_ -= dt;
+        Key(KeyCode::W, false);
+        Key(KeyCode::A, false);
+        Key(KeyCode::D, false);
+        Key(KeyCode::S, true);
+        const float back = (pos.x - endPos_.x) * endFwd_.x + (pos.z - endPos_.z) * endFwd_.z;
+        if (back < -7.0f || reverseFor_ <= 0.0f) {
+            // Out of the bay and roughly behind it: straight in again from here.
+            Key(KeyCode::S, false);
+            ++replans_;
+            path_ = {{pos.x, 0.0f, pos.z}, {endPos_.x, 0.0f, endPos_.z}};
+            segment_ = 0;
+            settleFor_ = 0.0f;
+            reversingIn_ = false;
+            drive_ = Drive::Following;
+        }
+        return;
+    }
+
     std::size_t seg = segment_;
     float along = 0.0f;
     Vector3 closest;
@@ -435,14 +523,14 @@ void Autopilot::Settle(const Vector3& pos, float yaw, float speed, float dt) {
     Key(KeyCode::A, false);
     Key(KeyCode::D, false);
     settleFor_ += dt;
-    if (std::abs(side) > kSettleSide || std::hypot(dx, dz) > 2.5f || settleFor_ > 8.0f) {
-        // Too far off to the side to creep in: back out and come in again.
+    if (std::abs(side) > kSettleSide || std::abs(along) > 6.0f || settleFor_ > 10.0f) {
+        // Too far off to the side to creep in: back out along the run-in and come in again.
         Key(KeyCode::W, false);
         Key(KeyCode::S, speed > 0.5f);
         if (speed < 0.5f) {
             note_ = "missed the bay's centre; coming in again";
-            drive_ = Drive::Reversing;
-            reverseFor_ = 2.0f;
+            drive_ = Drive::BackingOut;
+            reverseFor_ = 6.0f;
             settleFor_ = 0.0f;
         }
         return;

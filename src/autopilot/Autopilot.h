@@ -33,9 +33,10 @@ public:
     const std::string& lastNote() const { return note_; }
 
 private:
-    enum class Drive { Planning, Following, Arrived, Reversing };
+    enum class Drive { Planning, Following, Arrived, Reversing, BackingOut };
 
     void Plan(GameManager& gm);
+    static Vector3 InLaneNear(const OccupancyGrid& grid, const Vector3& from, const Vector3& pickup);
     void Follow(GameManager& gm, VehicleController& car, float dt);
     void Settle(const Vector3& pos, float yaw, float speed, float dt);
     void Paint(float dt);

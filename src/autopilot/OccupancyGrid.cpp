@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GameObjectImpl.h"
 #include "platform/kits/TrafficLane.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -29,6 +30,7 @@ OccupancyGrid::OccupancyGrid(float halfExtent, float cellSize)
     clearance_.assign(raw_.size(), 0.0f);
     flowX_.assign(raw_.size(), 0.0f);
     flowZ_.assign(raw_.size(), 0.0f);
+    paved_.assign(raw_.size(), 0);
 }
 
 void OccupancyGrid::CellOf(const Vector3& p, int& ix, int& iz) const {
@@ -71,6 +73,23 @@ void OccupancyGrid::Build(float inflateRadius) {
         CellOf(b.max(), x1, z1);
         for (int iz = std::max(0, z0); iz <= std::min(cells_ - 1, z1); ++iz)
             for (int ix = std::max(0, x0); ix <= std::min(cells_ - 1, x1); ++ix) raw_[Index(ix, iz)] = 1;
+    }
+    // Where a driver is meant to drive: the paved surfaces' footprints.
+    for (GameObject* object : GameObject::FindGameObjectsWithTag("Paved")) {
+        const auto* renderer = object->GetComponent<MeshRenderer>();
+        if (!renderer || !object->activeInHierarchy()) continue;
+        const Bounds b = renderer->bounds();
+        int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        CellOf(b.min(), x0, z0);
+        CellOf(b.max(), x1, z1);
+        for (int iz = std::max(0, z0); iz <= std::min(cells_ - 1, z1); ++iz)
+            for (int ix = std::max(0, x0); ix <= std::min(cells_ - 1, x1); ++ix) {
+                const Vector3 c = CentreOf(ix, iz);
+                if (c.x >= b.min().x && c.x <= b.max().x && c.z >= b.min().z && c.z <= b.max().z) {
+                    paved_[Index(ix, iz)] = 1;
+                    anyPaved_ = true;
+                }
+            }
     }
     // The traffic lanes, so a route can keep to the right and with the flow like a driver.
     constexpr float kLaneHalfWidth = 1.6f;

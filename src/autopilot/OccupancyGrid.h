@@ -30,6 +30,9 @@ public:
     void CellOf(const Vector3& p, int& ix, int& iz) const;
     Vector3 CentreOf(int ix, int iz) const;
     int freeCount() const;
+    // On a road, a car park or a forecourt (a surface tagged "Paved"); everywhere when the
+    // scene marks none, so a bare test world still plans.
+    bool Paved(int ix, int iz) const { return InGrid(ix, iz) && (!anyPaved_ || paved_[Index(ix, iz)]); }
     // The direction traffic drives in this cell (unit, x and z), or zero off the lanes.
     void FlowAt(int ix, int iz, float& fx, float& fz) const {
         fx = fz = 0.0f;
@@ -48,6 +51,8 @@ private:
     std::vector<std::uint8_t> blocked_;   // grown by the car's half width
     std::vector<float> clearance_;
     std::vector<float> flowX_, flowZ_;
+    std::vector<std::uint8_t> paved_;
+    bool anyPaved_ = false;
 };
 
 } // namespace rs

@@ -13,6 +13,7 @@ constexpr float kKeepAway = 3.5f;   // metres from a wall where the toll starts
 constexpr float kToll = 0.8f;       // extra cost per metre closer, per metre driven
 constexpr float kWrongWay = 4.0f;   // a traffic lane against its flow costs this much more
 constexpr float kWithFlow = 0.85f;  // and with it a little less than open ground
+constexpr float kOffRoad = 8.0f;    // grass costs this much more than a road: only where a spot needs it
 
 // How much a step along (dx, dz) costs for the traffic flow (fx, fz) of the cell it enters.
 float FlowFactor(float dx, float dz, float fx, float fz) {
@@ -49,6 +50,18 @@ bool RoutePlanner::NearestFree(int& ix, int& iz) const {
 bool RoutePlanner::LineFree(const Vector3& a, const Vector3& b) const {
     const float len = std::hypot(b.x - a.x, b.z - a.z);
     const int steps = std::max(1, int(std::ceil(len / (grid_.cellSize() * 0.25f))));
+    int ax = 0, az = 0, bx = 0, bz = 0;
+    grid_.CellOf(a, ax, az);
+    grid_.CellOf(b, bx, bz);
+    const bool bothPaved = grid_.Paved(ax, az) && grid_.Paved(bx, bz);
+    // Likewise between two points in a lane going our way: keep to that lane, not the crown of
+    // the road where the oncoming cars pass a hand's breadth away.
+    const auto withFlow = [&](int ix, int iz) {
+        float fx = 0, fz = 0;
+        grid_.FlowAt(ix, iz, fx, fz);
+        return FlowFactor(b.x - a.x, b.z - a.z, fx, fz) < 1.0f;
+    };
+    const bool bothInLane = withFlow(ax, az) && withFlow(bx, bz);
     for (int i = 0; i <= steps; ++i) {
         const float t = float(i) / float(steps);
         int ix = 0, iz = 0;
@@ -57,6 +70,9 @@ bool RoutePlanner::LineFree(const Vector3& a, const Vector3& b) const {
         float fx = 0, fz = 0;
         grid_.FlowAt(ix, iz, fx, fz);
         if (FlowFactor(b.x - a.x, b.z - a.z, fx, fz) > 1.0f) return false;
+        // A shortcut between two paved points stays paved: no cutting a corner over the grass.
+        if (bothPaved && !grid_.Paved(ix, iz)) return false;
+        if (bothInLane && !withFlow(ix, iz)) return false;
         // Shortcuts must not hug walls any more than the cells the search chose.
         if (grid_.Clearance(ix, iz) < 2.0f) return false;
     }
@@ -103,7 +119,8 @@ std::vector<Vector3> RoutePlanner::Plan(const Vector3& from, const Vector3& to) 
             float fx = 0, fz = 0;
             grid_.FlowAt(nx, nz, fx, fz);
             const float flow = FlowFactor(float(d[0]), float(d[1]), fx, fz);
-            const float c = cost[std::size_t(at)] + step * (flow + toll);
+            const float grass = grid_.Paved(nx, nz) ? 1.0f : kOffRoad;
+            const float c = cost[std::size_t(at)] + step * (flow * grass + toll);
             const int ni = index(nx, nz);
             if (c < cost[std::size_t(ni)]) {
                 cost[std::size_t(ni)] = c;

@@ -83,7 +83,7 @@ void Dirt(GameObject& root, const std::vector<DirtPatch>& patches) {
 }
 
 // Where the middle of a parked car must stand: across and along the bay.
-constexpr Vector2 kSpotCentreSize{1.3f, 1.8f};
+constexpr Vector2 kSpotCentreSize{1.6f, 1.8f};
 
 GameObject* ParkingSpot(GameObject& root, const LevelData& level) {
     GameObject* spot = Child(root, "ParkingPoint", level.parkingSpot.position, level.parkingSpot.euler);

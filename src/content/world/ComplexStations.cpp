@@ -104,7 +104,7 @@ GameObject* Attendant(const std::string& name, Transform* parent, const L::Spot&
 } // namespace
 
 void BuildWashBays(ComplexWorld& w, Transform* parent) {
-    Surface("WashApron", parent, {-52.0f, 0.012f, 49.0f}, {26.0f, 0.02f, 20.0f}, palette::paving);
+    PavedSurface("WashApron", parent, {-52.0f, 0.012f, 49.0f}, {26.0f, 0.02f, 20.0f}, palette::paving);
     for (int i = 0; i < 2; ++i) {
         GameObject* bay = StationRoot(w, ComplexWorld::WashBay0 + i, i == 0 ? "WashBay0" : "WashBay1", parent,
                                       L::kWashBays[std::size_t(i)]);
@@ -121,7 +121,7 @@ void BuildWashBays(ComplexWorld& w, Transform* parent) {
 }
 
 void BuildTyreShops(ComplexWorld& w, Transform* parent) {
-    Surface("TyreApron", parent, {-52.0f, 0.012f, -49.0f}, {26.0f, 0.02f, 20.0f}, palette::paving);
+    PavedSurface("TyreApron", parent, {-52.0f, 0.012f, -49.0f}, {26.0f, 0.02f, 20.0f}, palette::paving);
     for (int i = 0; i < 2; ++i) {
         GameObject* shop = StationRoot(w, ComplexWorld::TyreShop0 + i, i == 0 ? "TyreShop0" : "TyreShop1", parent,
                                        L::kTyreShops[std::size_t(i)]);
@@ -143,7 +143,7 @@ void BuildRepairYard(ComplexWorld& w, Transform* parent) {
     const L::Area& a = L::kRepairYardArea;
     const Vector3 centre{(a.min.x + a.max.x) * 0.5f, 0.0f, (a.min.z + a.max.z) * 0.5f};
     const float sx = a.max.x - a.min.x, sz = a.max.z - a.min.z;
-    Surface("RepairYardFloor", parent, {centre.x, 0.012f, centre.z}, {sx, 0.02f, sz}, palette::paving);
+    PavedSurface("RepairYardFloor", parent, {centre.x, 0.012f, centre.z}, {sx, 0.02f, sz}, palette::paving);
     GameObject* yard = StationRoot(w, ComplexWorld::RepairYard, "RepairYard", parent, L::kRepairSpot);
     // The fence: three sides and the driveway side with its gate gap.
     const float h = 1.4f;
@@ -184,7 +184,7 @@ void BuildMakeoverSpot(ComplexWorld& w, Transform* parent) {
 void BuildFuelStation(ComplexWorld& w, Transform* parent) {
     const L::Area& a = L::kFuelForecourt;
     const Vector3 centre{(a.min.x + a.max.x) * 0.5f, 0.0f, (a.min.z + a.max.z) * 0.5f};
-    Surface("Forecourt", parent, {centre.x, 0.012f, centre.z}, {a.max.x - a.min.x, 0.02f, a.max.z - a.min.z},
+    PavedSurface("Forecourt", parent, {centre.x, 0.012f, centre.z}, {a.max.x - a.min.x, 0.02f, a.max.z - a.min.z},
             palette::paving);
     GameObject* station = StationRoot(w, ComplexWorld::FuelStation, "FuelStation", parent,
                                       {L::kFuelCanopyCentre, 0.0f});

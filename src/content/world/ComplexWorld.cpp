@@ -39,7 +39,7 @@ void Road(const std::string& name, Transform* parent, const L::RoadSegment& s, f
           bool edgeLines) {
     const float length = LengthOf(s) + extend;
     const Vector3 mid = MidOf(s);
-    GameObject* road = Surface(name, parent, {mid.x, roadTop * 0.5f, mid.z}, {s.width, roadTop, length},
+    GameObject* road = PavedSurface(name, parent, {mid.x, roadTop * 0.5f, mid.z}, {s.width, roadTop, length},
                                palette::asphalt, YawOf(s));
     MeshBuilder paint;
     if (centreDashes) {
@@ -115,7 +115,7 @@ void Kerb(const std::string& name, Transform* parent, Vector3 from, Vector3 to) 
 void Lot(const std::string& name, Transform* parent, const L::Area& area,
          const std::array<L::Spot, L::kLotBayCount>& bays) {
     const Vector3 centre{(area.min.x + area.max.x) * 0.5f, roadTop * 0.5f, (area.min.z + area.max.z) * 0.5f};
-    GameObject* lot = Surface(name, parent, centre, {area.max.x - area.min.x, roadTop, area.max.z - area.min.z},
+    GameObject* lot = PavedSurface(name, parent, centre, {area.max.x - area.min.x, roadTop, area.max.z - area.min.z},
                               palette::lot);
     MeshBuilder paint;
     const float half = L::kLotBaySpacing * 0.5f;

@@ -39,6 +39,13 @@ GameObject* Surface(std::string_view name, Transform* parent, Vector3 centre, Ve
     return object;
 }
 
+GameObject* PavedSurface(std::string_view name, Transform* parent, Vector3 centre, Vector3 size, Color color,
+                         float yawDegrees) {
+    GameObject* object = Surface(name, parent, centre, size, color, yawDegrees);
+    object->SetTag("Paved");
+    return object;
+}
+
 void AddBoxCollider(GameObject* object, Vector3 centre, Vector3 size, bool drivable) {
     auto* box = object->AddComponent<BoxCollider>();
     box->center = centre;

@@ -55,6 +55,10 @@ Vector3 Ground(const ComplexLayout::Spot& spot);
 // collider carries the car, so there are no seams to catch a wheel on).
 GameObject* Surface(std::string_view name, Transform* parent, Vector3 centre, Vector3 size, Color color,
                     float yawDegrees = 0.0f);
+// A Surface where a driver is meant to drive (roads, car parks, forecourts, aprons); tagged
+// "Paved" so the autopilot keeps to them rather than cutting across the grass.
+GameObject* PavedSurface(std::string_view name, Transform* parent, Vector3 centre, Vector3 size, Color color,
+                         float yawDegrees = 0.0f);
 // A solid box: drawn, with a static collider. Drivable ones get the tag "Ground" so running
 // over them never counts as a hit; walls stay untagged.
 GameObject* Solid(std::string_view name, Transform* parent, Vector3 centre, Vector3 size, Color color,
