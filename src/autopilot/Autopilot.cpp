@@ -456,6 +456,15 @@ void Autopilot::Follow(GameManager& gm, VehicleController& car, float dt) {
         Settle(pos, yaw, speed, dt);
         return;
     }
+    // Still rolling backwards from a back-up: the brake pedal would only reverse harder, so
+    // the throttle stops the car first.
+    if (car.forwardSpeed() < -0.5f) {
+        Key(KeyCode::S, false);
+        Key(KeyCode::A, false);
+        Key(KeyCode::D, false);
+        Key(KeyCode::W, true);
+        return;
+    }
 
     const float look = std::clamp(3.5f + speed * 0.12f, 4.0f, 9.0f);
     const Vector3 target = PointAhead(seg, along, look);
@@ -488,7 +497,14 @@ void Autopilot::Follow(GameManager& gm, VehicleController& car, float dt) {
 
     // Stuck: trying to move but standing still. Traffic that would not clear counts too.
     if (blocked && speed < 1.0f) {
-        waitedTraffic_ += dt;
+        // Cars still going by (a busy junction) clear by themselves; backing away from them only
+        // costs the time to come round again. Only a car that stands in the way is left behind.
+        bool passing = false;
+        for (const auto& [object, v] : trafficVelocity_) {
+            auto seen = trafficSeen_.find(object);
+            if (seen != trafficSeen_.end() && Flat(seen->second, pos) < 15.0f && std::hypot(v.x, v.z) > 1.0f) passing = true;
+        }
+        if (!passing) waitedTraffic_ += dt;
         if (waitedTraffic_ > 6.0f) {
             waitedTraffic_ = 0.0f;
             for (GameObject* o : GameObject::FindGameObjectsWithTag("Vehicle")) {
