@@ -80,8 +80,12 @@ View BuildView() {
     camera->backgroundColor = sky;
     camera->farClipPlane = 500.0f;
     view.follow = cameraObject->AddComponent<FollowCamera>();
+    // Framed by the vehicle's own size once it is made; these hold until then.
     view.follow->distance = 7.0f;
     view.follow->height = 3.2f;
+    view.follow->fitToTarget = true;
+    view.follow->fieldOfView = 52.0f;
+    camera->fieldOfView = 52.0f;
 
     // The gift's coin burst, just in front of the lens so it fills the view wherever we are.
     GameObject* burst = GameObject::Create("CoinsPS", cameraObject->transform());
