@@ -157,6 +157,7 @@ void Wire(GameManager& m, const GameHud& h, const ComplexWorld& w, const View& v
     m.objectiveText = h.objectiveText;
     m.infoText = h.infoText;
     m.continueTextFail = h.continueTextFail;
+    m.failReasonText = h.failReasonText;
     m.hitText = h.hitText;
     m.levelInfoText = h.levelInfoText;
     m.continueButtonFail = h.continueButtonFail;

@@ -334,10 +334,14 @@ void BuildPause(GameHud& h, Transform* canvas) {
 void BuildFail(GameHud& h, Transform* canvas) {
     h.missionFailPanel = Dialog("MissionFailPanel", canvas, {780.0f, 500.0f}, "LEVEL FAILED", palette::stop);
     Transform* card = CardOf(h.missionFailPanel);
-    h.coinsTextGameover = Label("Coins", card, at::top, {0.0f, -104.0f}, {700.0f, 50.0f}, "Coins: 0", 34,
+    h.failReasonText = Label("Reason", card, at::top, {0.0f, -94.0f}, {700.0f, 44.0f}, "", 30,
+                             TextAlignment::MiddleCenter, palette::text);
+    h.failReasonText->bestFit = true;
+    h.failReasonText->minFontSize = 18;
+    h.coinsTextGameover = Label("Coins", card, at::top, {0.0f, -142.0f}, {700.0f, 40.0f}, "Coins: 0", 30,
                                 TextAlignment::MiddleCenter, palette::coin);
     // The continue offer: a ring that runs down around the seconds left, and the button.
-    GameObject* offer = Node("ContinueOffer", card, at::centre, {0.0f, -10.0f}, {560.0f, 140.0f});
+    GameObject* offer = Node("ContinueOffer", card, at::centre, {0.0f, -30.0f}, {560.0f, 140.0f});
     Box("RingTrack", offer->transform(), at::left, {0.0f, 0.0f}, {130.0f, 130.0f}, palette::track)->sprite = art::Ring();
     GameObject* ring = Node("Ring", offer->transform(), at::left, {0.0f, 0.0f}, {130.0f, 130.0f});
     h.continueFillImage = ring->AddComponent<Image>();
