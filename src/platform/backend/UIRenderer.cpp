@@ -11,6 +11,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Utf8.h"
+#include "platform/kits/DriveButton.h"
 #include "platform/media/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -166,6 +167,10 @@ void UIRenderer::Draw(int width, int height) {
             Color tint = Color::white();
             if (auto* button = object->GetComponent<Button>(); button && button->isActiveAndEnabled()) {
                 tint = button->lookColor();
+            }
+            // A held pedal darkens under the thumb as a pressed button does.
+            if (auto* pedal = object->GetComponent<DriveButton>(); pedal && pedal->isActiveAndEnabled() && pedal->pressed) {
+                tint = Color(0.62f, 0.62f, 0.66f, 1.0f);
             }
             DrawObject(*object, *rect, tint, clipped, clip);
         }
