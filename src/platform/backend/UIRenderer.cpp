@@ -169,8 +169,10 @@ void UIRenderer::Draw(int width, int height) {
                 tint = button->lookColor();
             }
             // A held pedal darkens under the thumb as a pressed button does.
-            if (auto* pedal = object->GetComponent<DriveButton>(); pedal && pedal->isActiveAndEnabled() && pedal->pressed) {
-                tint = Color(0.62f, 0.62f, 0.66f, 1.0f);
+            // Its face and icon (children) with it.
+            for (GameObject* o : {object, object->transform()->parent() ? object->transform()->parent()->gameObject() : nullptr}) {
+                auto* pedal = o ? o->GetComponent<DriveButton>() : nullptr;
+                if (pedal && pedal->isActiveAndEnabled() && pedal->pressed) tint = Color(0.62f, 0.62f, 0.66f, 1.0f);
             }
             DrawObject(*object, *rect, tint, clipped, clip);
         }
