@@ -26,14 +26,22 @@ float Box(Vector2 p, Vector2 c, Vector2 half, float round) {
     return outside + std::min(std::max(qx, qy), 0.0f) - round;
 }
 
-// A star of `points` tips between radii `inner` and `outer` (distance to its outline, roughly).
+// A star polygon of `points` tips between radii `inner` and `outer`: the distance to the edge
+// from a tip to the next inner corner, in the angular sector the point folds into.
 float StarShape(Vector2 p, int points, float inner, float outer) {
-    const float angle = std::atan2(p.x, p.y);   // 0 points up
     const float sector = 2.0f * Mathf::PI / float(points);
-    float a = std::fmod(angle + sector * 0.5f + 20.0f * Mathf::PI, sector) - sector * 0.5f;
-    a = std::fabs(a) / (sector * 0.5f);          // 0 at a tip, 1 between tips
-    const float radius = outer + (inner - outer) * a;
-    return (p.magnitude() - radius) * 0.8f;
+    float a = std::atan2(p.x, p.y);   // 0 points up
+    a = std::fmod(a + 20.0f * Mathf::PI, sector);
+    if (a > sector * 0.5f) a = sector - a;
+    const float r = p.magnitude();
+    const Vector2 q(std::sin(a) * r, std::cos(a) * r);
+    const Vector2 tip(0.0f, outer), corner(std::sin(sector * 0.5f) * inner, std::cos(sector * 0.5f) * inner);
+    const Vector2 edge = corner - tip, rel = q - tip;
+    const float t = std::clamp((rel.x * edge.x + rel.y * edge.y) / (edge.x * edge.x + edge.y * edge.y), 0.0f, 1.0f);
+    const float d = (rel - edge * t).magnitude();
+    // Inside is toward the centre of the edge line.
+    const float side = edge.x * rel.y - edge.y * rel.x;
+    return side < 0.0f ? -d : d;
 }
 
 struct Layer {
