@@ -33,8 +33,11 @@ Text* Chip(std::string_view name, Transform* parent, Vector2 offset, std::string
     Box("Icon", chip->transform(), at::left, {10.0f, 0.0f}, {40.0f, 40.0f}, captionColor);
     Label("Caption", chip->transform(), at::left, {10.0f, 0.0f}, {40.0f, 40.0f}, caption, 22,
           TextAlignment::MiddleCenter, Color(0.1f, 0.1f, 0.15f, 1.0f));
-    return Label("Value", chip->transform(), at::left, {62.0f, 0.0f}, {170.0f, 50.0f}, value, 32,
-                 TextAlignment::MiddleLeft);
+    Text* figure = Label("Value", chip->transform(), at::left, {62.0f, 0.0f}, {170.0f, 50.0f}, value, 32,
+                         TextAlignment::MiddleLeft);
+    figure->bestFit = true;   // a big balance shrinks rather than run out of the chip
+    figure->minFontSize = 16;
+    return figure;
 }
 
 DriveButton* Pedal(std::string_view name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color,
@@ -138,7 +141,11 @@ void BuildDrivingScreen(GameHud& h, Transform* canvas) {
 void BuildObjective(GameHud& h, Transform* canvas) {
     h.objectivePanel = Dialog("ObjectivePanel", canvas, {980.0f, 380.0f}, "MISSION");
     Transform* card = CardOf(h.objectivePanel);
-    h.objectiveText = Label("Objective", card, at::centre, {0.0f, 20.0f}, {940.0f, 140.0f}, "", 24);
+    // Wrapped, and shrunk only if a long (or translated) objective would leave the card.
+    h.objectiveText = Label("Objective", card, at::centre, {0.0f, 14.0f}, {920.0f, 170.0f}, "", 30);
+    h.objectiveText->wrap = true;
+    h.objectiveText->bestFit = true;
+    h.objectiveText->minFontSize = 22;
     h.startButton = MakeButton("StartButton", card, at::bottom, {0.0f, 30.0f}, {300.0f, 86.0f}, palette::go, "START",
                                40);
     h.objectivePanel->SetActive(false);
@@ -159,7 +166,10 @@ Button* WashOption(std::string_view name, Transform* card, float x, Color color,
     Button* option = MakeButton(name, card, at::centre, {x, -20.0f}, {300.0f, 200.0f}, color, "");
     Transform* tile = option->transform();
     Label("Name", tile, at::top, {0.0f, -14.0f}, {280.0f, 44.0f}, title, 32);
-    Label("Detail", tile, at::centre, {0.0f, 6.0f}, {280.0f, 40.0f}, detail, 22);
+    Text* what = Label("Detail", tile, at::centre, {0.0f, 4.0f}, {280.0f, 56.0f}, detail, 22);
+    what->wrap = true;
+    what->bestFit = true;
+    what->minFontSize = 16;
     Image* strip = Box("PriceStrip", tile, at::bottom, {0.0f, 12.0f}, {220.0f, 50.0f}, palette::chip);
     Label("Price", strip->transform(), at::centre, {0.0f, 0.0f}, {220.0f, 50.0f}, price, 30,
           TextAlignment::MiddleCenter, palette::coin);
@@ -376,7 +386,9 @@ GameHud BuildGameHud() {
     GameObject::Create("EventSystem")->AddComponent<UIEventSystem>();
     h.canvas = GameObject::Create("Canvas");
     h.canvas->AddComponent<UIRect>()->Stretch();
-    h.canvas->AddComponent<Canvas>();
+    // Designed on 1280x720; at 4:3 the canvas grows taller and at 21:9 wider, so nothing pinned
+    // to one corner slides under what is pinned to another.
+    h.canvas->AddComponent<Canvas>()->screenMatchMode = ScreenMatchMode::Expand;
     Transform* canvas = h.canvas->transform();
     BuildDrivingScreen(h, canvas);
     BuildTicketWidgets(h, canvas);

@@ -12,6 +12,7 @@ struct AppOptions {
     double seconds = -1;      // stop after this much unscaled game time (< 0: no limit)
     int fps = 60;             // headless frame rate; every headless frame lasts exactly 1/fps
     std::filesystem::path dataDir;   // empty: the standard data folder
+    std::filesystem::path configFile;  // the shipped config.json; empty: built-in settings
     std::string scene;        // empty: the scene at build index 0
     bool automation = false;  // JSON-lines commands on stdin, replies on stdout
     bool logToStderr = true;

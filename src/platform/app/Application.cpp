@@ -8,11 +8,13 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/app/AppConfig.h"
 #include "platform/app/DataFolder.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/net/Reachability.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Prefs.h"
@@ -66,6 +68,20 @@ Application::Application(AppOptions options)
     automation_ = std::make_unique<AutomationServer>([this] { RunFrame(); }, 1.0f / float(options_.fps));
     // Tools click through the pointer's own hit test, so a covered button refuses for them too.
     automation_->SetClickHandler(ClickAsPlayer);
+    automation_->Register("net", [](const nlohmann::json& request) { return NetCommand(request); });
+}
+
+// {"cmd":"net","reachable":true|false|null}: forces the network on or off, null gives the real
+// answer back; without "reachable" it only tells.
+nlohmann::json Application::NetCommand(const nlohmann::json& request) {
+    if (auto it = request.find("reachable"); it != request.end()) {
+        if (it->is_null()) Reachability::Force(std::nullopt);
+        else if (it->is_boolean()) Reachability::Force(it->get<bool>());
+        else return AutomationServer::Error("\"reachable\" must be true, false or null");
+    }
+    const auto forced = Reachability::forced();
+    return {{"ok", true}, {"reachable", Reachability::reachable()},
+            {"forced", forced ? nlohmann::json(*forced) : nlohmann::json(nullptr)}};
 }
 
 Application::~Application() {
@@ -89,6 +105,7 @@ bool Application::Start() {
     }
     Log::OpenFile(logFile);
     Log::Info("Roadside starting; data folder ", folder->string());
+    AppConfig::Load(options_.configFile, *folder / AppConfig::fileName);
 
     store_ = SqliteSettingsStore::Open(*folder / "settings.db");
     Prefs::Use(store_.get());

@@ -43,6 +43,7 @@ public:
 
 private:
     class InputSystem;
+    static nlohmann::json NetCommand(const nlohmann::json& request);
     class StoreSystem;
 
     AppOptions options_;

@@ -21,10 +21,12 @@
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/Haptics.h"
+#include "platform/ui/Text.h"
 
 namespace rs {
 
@@ -202,6 +204,7 @@ WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 
 WindowFrontend::~WindowFrontend() {
     if (render_) Haptics::SetRumbleSink(nullptr);
+    if (render_) Text::SetAdvanceMeasure(nullptr);
     if (render_) app_.engine().RemoveSystem(render_.get());
     app_.SetAfterFrame(nullptr);
     reader_.reset();
@@ -236,9 +239,15 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
         }
         std::string error;
         int w = 0, h = 0;
-        const std::string path = file->get<std::string>();
-        if (!self->render_->Capture(path, scale, error, &w, &h)) return AutomationServer::Error(error);
-        return {{"ok", true}, {"file", path}, {"width", w}, {"height", h}};
+        const std::string name = file->get<std::string>();
+        if (!self->render_->Capture(name, scale, error, &w, &h)) return AutomationServer::Error(error);
+        const std::string path = (std::filesystem::path(AppServices::persistentDataPath()) / name).string();
+        return {{"ok", true}, {"file", name}, {"path", path}, {"width", w}, {"height", h}};
+    });
+    // Labels lay themselves out with the font they are drawn in.
+    FontAtlas* font = &self->render_->ui.font();
+    Text::SetAdvanceMeasure([font](char32_t codePoint, float pixelSize) {
+        return font->Advance(codePoint, FontAtlas::ClampPixelSize(pixelSize));
     });
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });

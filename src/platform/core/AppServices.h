@@ -20,8 +20,10 @@ public:
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string_view path);
 
-    // Records the address on the "urls" channel and hands it to the opener, if one is installed.
-    // An empty address is refused (false). A failing opener is logged, never thrown through.
+    // Records the address on the "urls" channel and hands what it opens as (UrlOpener::Resolve:
+    // http, https, mailto; store links as the store's web page) to the opener, if one is
+    // installed. Anything else is refused (false) with a log line. A failing opener is logged,
+    // never thrown through. Headless runs install no opener: they record only.
     static bool OpenURL(std::string_view url);
     // The platform's URL handler; null removes it.
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
