@@ -1,7 +1,9 @@
 #include "content/GameScene.h"
 
 #include "content/hud/GameHud.h"
+#include "content/hud/HudLocalisation.h"
 #include "content/hud/SpriteTint.h"
+#include "content/localisation/LocalisedLabels.h"
 #include "content/models/LevelTemplates.h"
 #include "content/models/PaintVehicleTemplates.h"
 #include "content/models/VehicleTemplates.h"
@@ -176,9 +178,11 @@ void Wire(GameManager& m, const GameHud& h, const ComplexWorld& w, const View& v
 
 void BuildGameScene() {
     EnsureLongLivedObjects();
+    EnsureLocalisation();
     ComplexWorld world = BuildComplexWorld();
     View view = BuildView();
     GameHud hud = BuildGameHud();
+    LocaliseGameHud(hud);
 
     // The end-of-level ad caller; shown by the leave step before the next scene loads.
     GameObject* adsCallerEnd = GameObject::Create("AdsCallerEnd");

@@ -218,7 +218,9 @@ void VehicleSelection::ShowModel(int i, bool shown) {
         return;
     }
     model->SetActive(shown);
-    if (shown) model->transform()->SetPosition(activePos);
+    if (!shown) return;
+    model->transform()->SetPosition(activePos);
+    if (Text* label = nameText.get()) label->SetText(model->name());
 }
 
 void VehicleSelection::ShowOwnership() {
@@ -281,6 +283,7 @@ void VehicleSelection::Reflect(FieldVisitor& visitor) {
     visitor.Field("vehicles", vehicles);
     visitor.Field("loadingPanel", loadingPanel);
     visitor.Field("loadingSlider", loadingSlider);
+    visitor.Field("nameText", nameText);
 }
 
 } // namespace rs

@@ -49,6 +49,8 @@ public:
     std::vector<Ref<GameObject>> vehicles;
     Ref<GameObject> loadingPanel;
     Ref<Slider> loadingSlider;
+    // Shows the shown model's name, which is also the vehicle's name in analytics.
+    Ref<Text> nameText;
 
     void Next();
     void Previous();
