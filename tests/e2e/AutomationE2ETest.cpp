@@ -63,7 +63,7 @@ TEST_F(AutomationE2E, FullSessionAgainstTheSandbox) {
 
     json scene = game.Ok({{"cmd", "scene"}});
     EXPECT_EQ(scene["name"], "sandbox");
-    EXPECT_EQ(scene["buildIndex"], 0);
+    EXPECT_EQ(scene["buildIndex"], 91);
 
     // The hierarchy as built.
     json root = game.Ok({{"cmd", "find"}, {"path", "Sandbox"}});
@@ -209,10 +209,10 @@ TEST_F(AutomationE2E, FullSessionAgainstTheSandbox) {
     EXPECT_EQ(game.Ok({{"cmd", "scene"}})["name"], "sandbox");
 
     // Reloading starts the scene afresh.
-    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"index", 0}})["name"], "sandbox");
+    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"index", 91}})["name"], "sandbox");
     EXPECT_EQ(game.Get("SandboxCounter.seconds"), 0);
     EXPECT_EQ(game.Ok({{"cmd", "find"}, {"path", "Sandbox/Panel"}})["active"], false);
-    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"scene", "sandbox"}})["buildIndex"], 0);
+    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"scene", "sandbox"}})["buildIndex"], 91);
 
     EXPECT_EQ(game.QuitAndWait(), 0);
     EXPECT_EQ(game.process().ReadAll(2s), "") << "nothing may follow the reply to quit";
@@ -220,7 +220,7 @@ TEST_F(AutomationE2E, FullSessionAgainstTheSandbox) {
 
 TEST_F(AutomationE2E, SettingsWrittenInOneRunAreReadInTheNext) {
     {
-        Game game(dir.path(), {});
+        Game game(dir.path(), {"--scene", "sandbox"});
         game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "E2E.Best"}, {"type", "int"}, {"value", 41}});
         game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "E2E.Plate"}, {"type", "string"}, {"value", "RS 01"}});
         game.Ok({{"cmd", "click"}, {"path", "Sandbox/StartButton"}});
@@ -230,7 +230,7 @@ TEST_F(AutomationE2E, SettingsWrittenInOneRunAreReadInTheNext) {
     EXPECT_TRUE(fs::exists(dir.path() / "settings.db"));
     EXPECT_TRUE(fs::exists(dir.path() / "roadside.log"));
     {
-        Game game(dir.path(), {});
+        Game game(dir.path(), {"--scene", "sandbox"});
         EXPECT_EQ(game.Ok({{"cmd", "pref"}, {"op", "get"}, {"key", "E2E.Best"}})["value"], 41);
         EXPECT_EQ(game.Ok({{"cmd", "pref"}, {"op", "get"}, {"key", "E2E.Plate"}})["value"], "RS 01");
         // The button adds to what the last run saved.
@@ -241,7 +241,7 @@ TEST_F(AutomationE2E, SettingsWrittenInOneRunAreReadInTheNext) {
         EXPECT_EQ(game.QuitAndWait(), 0);
     }
     {
-        Game game(dir.path(), {});
+        Game game(dir.path(), {"--scene", "sandbox"});
         EXPECT_EQ(game.Ok({{"cmd", "pref"}, {"op", "keys"}})["keys"], json({"E2E.Only"}));
         EXPECT_EQ(game.QuitAndWait(), 0);
     }

@@ -25,7 +25,8 @@ TEST_P(WashE2E, TheWashWinsTheLevel) {
     TempDir dir;
     Game game(dir.path(), {});
     game.ChooseChallengeLevel(kWashLevel);
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "Coins"}, {"type", "int"}, {"value", 100}});
+    // Through the profile, which keeps the balance it read at start-up.
+    game.Ok({{"cmd", "set"}, {"target", "DatabaseManager.coins"}, {"value", 100}});
     ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
     game.Ok({{"cmd", "step"}, {"frames", 120}});
     ASSERT_EQ(game.Get("GameManager.levelInfo.levelType"), 1);

@@ -204,6 +204,7 @@ WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 
 WindowFrontend::~WindowFrontend() {
     if (render_) Haptics::SetRumbleSink(nullptr);
+    if (render_) AppServices::SetScreenCapturer(nullptr);
     if (render_) Text::SetAdvanceMeasure(nullptr);
     if (render_) app_.engine().RemoveSystem(render_.get());
     app_.SetAfterFrame(nullptr);
@@ -248,6 +249,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     FontAtlas* font = &self->render_->ui.font();
     Text::SetAdvanceMeasure([font](char32_t codePoint, float pixelSize) {
         return font->Advance(codePoint, FontAtlas::ClampPixelSize(pixelSize));
+    });
+    // The game's own captures go through the same writer as the automation's: a new plain name
+    // in the data folder.
+    AppServices::SetScreenCapturer([self](const std::string& name, double scale, std::string& error) {
+        return self->render_->Capture(name, scale, error, nullptr, nullptr);
     });
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });

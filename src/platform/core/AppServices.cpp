@@ -15,6 +15,7 @@ struct State {
     std::string packageId{AppServices::defaultPackageId};
     std::string dataPath;
     std::function<void(const std::string&)> opener;
+    AppServices::ScreenCapturer capturer;
 };
 
 State& state() {
@@ -63,6 +64,22 @@ bool AppServices::OpenURL(std::string_view url) {
 }
 
 void AppServices::SetUrlOpener(std::function<void(const std::string&)> opener) { state().opener = std::move(opener); }
+
+bool AppServices::CaptureScreen(std::string_view name, double scale, std::string& error) {
+    auto& capturer = state().capturer;
+    if (!capturer) {
+        error = "this run has no window, so there is nothing to capture";
+        return false;
+    }
+    try {
+        return capturer(std::string(name), scale, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+void AppServices::SetScreenCapturer(ScreenCapturer capturer) { state().capturer = std::move(capturer); }
 
 void AppServices::Quit() { Engine::Quit(); }
 

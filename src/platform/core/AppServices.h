@@ -28,6 +28,13 @@ public:
     // The platform's URL handler; null removes it.
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
 
+    // Captures the screen as the PNG file `name` in the data folder at `scale` times its size.
+    // False, with the reason in `error`, when nothing could be written (no window, a bad name).
+    static bool CaptureScreen(std::string_view name, double scale, std::string& error);
+    // The window's capture; null removes it (headless runs have none).
+    using ScreenCapturer = std::function<bool(const std::string& name, double scale, std::string& error)>;
+    static void SetScreenCapturer(ScreenCapturer capturer);
+
     static void Quit();
 
     // Back to the start-up state (tests).
