@@ -43,11 +43,16 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-// Only these say the file itself is bad. Everything else (a full disk, no file handles, no
-// permission, a lock, no memory) is the environment, and the file is kept as it is.
+// The environment failing (a full disk, no file handles, no permission, a lock, no memory) says
+// nothing about the file, which is kept as it is. Anything else the file's first read reports
+// (corrupt, not a database, an unsupported format) is damage.
 bool IsDamage(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_IOERR: case SQLITE_FULL:
+    case SQLITE_CANTOPEN: case SQLITE_PERM: case SQLITE_READONLY: case SQLITE_INTERRUPT: case SQLITE_PROTOCOL:
+    case SQLITE_AUTH: return false;
+    default: return true;
+    }
 }
 
 std::string Timestamp() {
@@ -256,11 +261,19 @@ int ReadRows(sqlite3* db, const fs::path& file, Contents& out) {
         std::optional<PrefValue> value;
         if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
             problem = "key is not text";
+            if (const void* raw = sqlite3_column_blob(select, 0)) {
+                key.assign(static_cast<const char*>(raw), static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+            }
         } else {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
             const int size = sqlite3_column_bytes(select, 0);
             if (text && size > 0) key.assign(text, static_cast<std::size_t>(size));
             value = DecodeRow(select, problem);
+        }
+        // A row with a checksum is one we wrote: if it no longer reads, it was damaged.
+        if (!value && sqlite3_column_type(select, 3) != SQLITE_NULL) {
+            out.badSums.push_back(std::move(key));
+            continue;
         }
         if (!value) {
             if (++skipped <= maxLoggedKeys) {

@@ -63,11 +63,18 @@ WalCheck::Report WalCheck::Inspect(const std::filesystem::path& db) {
     const std::filesystem::path shmFile = db.string() + "-shm";
     std::vector<unsigned char> wal = ReadAll(walFile);
     const std::vector<unsigned char> shm = ReadAll(shmFile);
-    if (wal.size() < walHeaderBytes || shm.size() < 2 * indexHeaderBytes) return report;
+    if (shm.size() < 2 * indexHeaderBytes) return report;
 
     // The index header is only trusted when both copies agree and it was initialised.
     if (std::memcmp(shm.data(), shm.data() + indexHeaderBytes, indexHeaderBytes) != 0 || shm[12] == 0) return report;
     const std::uint32_t indexed = Native32(shm.data() + 16);
+    if (wal.size() < walHeaderBytes) {
+        // The log is gone or cut into its header: every frame the index counts is missing.
+        report.inspected = true;
+        report.indexedFrames = indexed;
+        report.missingFrames = indexed;
+        return report;
+    }
     const std::uint32_t magic = Big32(wal.data());
     if (magic != 0x377f0682 && magic != 0x377f0683) return report;
     const bool bigEndian = (magic & 1) != 0;
