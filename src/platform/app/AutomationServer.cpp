@@ -1,5 +1,8 @@
 #include "platform/app/AutomationServer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -111,6 +114,7 @@ nlohmann::json AutomationServer::Execute(const json& request) {
     if (cmd == "set") return Set(request);
     if (cmd == "click") return Click(request);
     if (cmd == "key") return Key(request);
+    if (cmd == "pad") return Pad(request);
     if (cmd == "pointer") return Pointer(request);
     if (cmd == "pref") return Pref(request);
     if (cmd == "drain") return Drain(request);
@@ -241,6 +245,25 @@ nlohmann::json AutomationServer::Key(const json& request) {
     } else {
         return Error("\"state\" must be down, up or tap");
     }
+    return {{"ok", true}};
+}
+
+nlohmann::json AutomationServer::Pad(const json& request) {
+    static constexpr std::pair<const char*, GamepadButton> names[] = {
+        {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
+        {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start},
+        {"LeftShoulder", GamepadButton::LeftShoulder}, {"RightShoulder", GamepadButton::RightShoulder},
+        {"DpadUp", GamepadButton::DpadUp}, {"DpadDown", GamepadButton::DpadDown},
+        {"DpadLeft", GamepadButton::DpadLeft}, {"DpadRight", GamepadButton::DpadRight}};
+    const std::string name = StringField(request, "button");
+    const auto* found = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return name == n.first; });
+    if (found == std::end(names)) return Error("unknown pad button '" + name + "'");
+    const std::string state = StringField(request, "state");
+    if (state != "down" && state != "up" && state != "tap") return Error("\"state\" must be down, up or tap");
+    // A script's pad is plugged in by its first press.
+    if (!Input::gamepadConnected()) Input::QueueGamepadConnected(true);
+    if (state != "up") Input::QueueGamepadButton(found->second, true);
+    if (state != "down") Input::QueueGamepadButton(found->second, false);
     return {{"ok", true}};
 }
 

@@ -53,6 +53,7 @@ private:
     json Set(const json& request);
     json Click(const json& request);
     json Key(const json& request);
+    json Pad(const json& request);
     json Pointer(const json& request);
     json Pref(const json& request);
     json Drain(const json& request);

@@ -263,6 +263,9 @@ void TrafficSystem::Reflect(FieldVisitor& visitor) {
     visitor.Field("acceleration", acceleration, 0, 100);
     visitor.Field("braking", braking, 0.1, 100);
     visitor.ReadOnly("vehicleCount", int(cars_.size()));
+    std::vector<Ref<GameObject>> cars;
+    for (const Car& c : cars_) cars.push_back(c.object);
+    visitor.ReadOnly("vehicles", cars);
 }
 
 } // namespace rs
