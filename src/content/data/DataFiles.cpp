@@ -52,6 +52,8 @@ std::optional<std::string> DataFiles::Read(const std::filesystem::path& file, st
     std::string text(std::size_t(size), '\0');
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(std::size_t(in.gcount()));
+    // Which copy was used matters when an installed file and the source tree's disagree.
+    Log::Info(name, ": loaded from ", file.string(), " (", text.size(), " bytes)");
     return text;
 }
 
