@@ -4,7 +4,6 @@
 #include "content/hud/GameHud.h"
 #include "content/hud/HudLocalisation.h"
 #include "content/hud/SpriteTint.h"
-#include "content/localisation/LocalisedLabels.h"
 #include "content/models/LevelTemplates.h"
 #include "content/models/PaintVehicleTemplates.h"
 #include "content/models/VehicleTemplates.h"
@@ -152,7 +151,6 @@ void Wire(GameManager& m, const GameHud& h, const ComplexWorld& w, const View& v
 
 void BuildGameScene() {
     EnsureLongLivedObjects();
-    EnsureLocalisation();
     ComplexWorld world = BuildComplexWorld();
     View view = BuildView();
     GameHud hud = BuildGameHud();

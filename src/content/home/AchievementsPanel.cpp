@@ -4,8 +4,8 @@
 #include "content/home/OnClick.h"
 #include "content/hud/HudWidgets.h"
 #include "content/localisation/LocalisedLabels.h"
-#include "game/audio/SoundManager.h"
 #include "game/menus/AchievementsManager.h"
+#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -20,10 +20,6 @@ using namespace hud;
 namespace {
 
 constexpr float rowHeight = 78.0f;
-
-void Click() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayOneShotClip(sound->buttonClickClip);
-}
 
 // One entry: its text on the left, the reward, and claim or claimed on the right.
 Achievements BuildRow(Transform* list, const AchievementData& data, int row, Button*& claim) {
@@ -52,7 +48,8 @@ Achievements BuildRow(Transform* list, const AchievementData& data, int row, But
 
 } // namespace
 
-AchievementsPanel BuildAchievementsPanel(Transform* canvas, GameObject* openButton, Text* coinsText) {
+AchievementsPanel BuildAchievementsPanel(Transform* canvas, Button* openButton, GameObject* notification,
+                                         Text* coinsText) {
     AchievementsPanel out;
     const std::vector<AchievementData>& data = ShippedAchievements();
     int rows = 0;
@@ -65,20 +62,12 @@ AchievementsPanel BuildAchievementsPanel(Transform* canvas, GameObject* openButt
     Button* close = MakeButton("CloseButton", card, at::topRight, {-10.0f, -10.0f}, {64.0f, 64.0f}, palette::stop, "X", 34);
 
     BuildScope build;   // the manager's first refresh sees every entry
-    out.openButton = openButton;
-    if (!openButton) {
-        Log::Error("Achievements: no button to open the panel; the manager sits on the panel itself");
-        openButton = out.panel;
-    }
-    out.manager = openButton->AddComponent<AchievementsManager>();
+    GameObject* holder = openButton ? openButton->gameObject() : out.panel;
+    if (!openButton) Log::Error("Achievements: no button opens the panel; its manager sits on the panel itself");
+    out.manager = holder->AddComponent<AchievementsManager>();
     AchievementsManager& m = *out.manager;
     m.coinsText = coinsText;
-    // The red mark in the button's corner.
-    Image* mark = Box("Notification", openButton->transform(), at::topRight, {12.0f, 12.0f}, {36.0f, 36.0f},
-                      palette::stop);
-    Label("Text", mark->transform(), at::centre, {0.0f, 0.0f}, {36.0f, 36.0f}, "!", 26);
-    mark->gameObject()->SetActive(false);
-    m.notification = mark->gameObject();
+    m.notification = notification;
 
     int row = 0;
     for (const AchievementData& a : data) {
@@ -94,12 +83,12 @@ AchievementsPanel BuildAchievementsPanel(Transform* canvas, GameObject* openButt
         OnClick(claim, *out.manager, [index](AchievementsManager& manager) { manager.ClaimAchievement(index); });
     }
 
-    if (auto* open = openButton->GetComponent<Button>()) {
+    if (openButton) {
         Ref<GameObject> panel(out.panel);
-        open->onClick.AddListener([panel] {
+        openButton->onClick.AddListener([panel] {
             if (!panel) return;
             panel->SetActive(true);
-            Click();
+            MenuPanels::Click();
         });
     }
     Ref<GameObject> panel(out.panel);
@@ -107,7 +96,7 @@ AchievementsPanel BuildAchievementsPanel(Transform* canvas, GameObject* openButt
         if (panel) panel->SetActive(false);
         // Claims made in the panel show on the mark at once.
         manager.Refresh();
-        Click();
+        MenuPanels::Click();
     });
     out.panel->SetActive(false);
     return out;

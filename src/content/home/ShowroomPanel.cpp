@@ -34,7 +34,7 @@ Image* StatRow(Transform* card, int row, std::string_view name, std::string_view
 
 void BuildTopRow(Transform* screen, VehicleSelection& s, Button*& back, Button*& store) {
     back = MakeButton("BackButton", screen, at::topLeft, {20.0f, -20.0f}, {180.0f, 76.0f}, palette::info, "BACK", 32);
-    Localise(back->GetComponentInChildren<Text>(), "showroom.back");
+    Localise(back->GetComponentInChildren<Text>(), "common.back");
 
     Text* title = Label("Title", screen, at::top, {0.0f, -18.0f}, {560.0f, 56.0f}, "SHOWROOM", 44,
                         TextAlignment::MiddleCenter, palette::title);
@@ -51,7 +51,7 @@ void BuildTopRow(Transform* screen, VehicleSelection& s, Button*& back, Button*&
                         TextAlignment::MiddleLeft, palette::coin);
     s.coinsText->bestFit = true;
     store = MakeButton("StoreButton", screen, at::topRight, {-20.0f, -94.0f}, {250.0f, 60.0f}, palette::go, "STORE", 28);
-    Localise(store->GetComponentInChildren<Text>(), "showroom.store");
+    Localise(store->GetComponentInChildren<Text>(), "common.store");
 }
 
 void BuildStats(Transform* screen, VehicleSelection& s) {
@@ -90,23 +90,10 @@ GameObject* BuildNotEnoughCash(Transform* canvas, Button*& store, Button*& close
     message->wrap = true;
     Localise(message, "showroom.notEnoughMessage");
     store = MakeButton("StoreButton", card, at::bottom, {0.0f, 30.0f}, {360.0f, 90.0f}, palette::go, "STORE", 34);
-    Localise(store->GetComponentInChildren<Text>(), "showroom.store");
+    Localise(store->GetComponentInChildren<Text>(), "common.store");
     close = MakeButton("CloseButton", card, at::topRight, {-10.0f, -10.0f}, {64.0f, 64.0f}, palette::stop, "X", 34);
     dialog->SetActive(false);
     return dialog;
-}
-
-GameObject* BuildLoading(Transform* canvas, VehicleSelection& s) {
-    GameObject* loading = Fill("ShowroomLoadingPanel", canvas);
-    loading->AddComponent<Image>()->color = Color(0.05f, 0.07f, 0.12f, 1.0f);
-    Text* label = Label("Text", loading->transform(), at::centre, {0.0f, 50.0f}, {700.0f, 70.0f}, "LOADING...", 52,
-                        TextAlignment::MiddleCenter, palette::title);
-    Localise(label, "showroom.loading");
-    GameObject* bar = Node("LoadingSlider", loading->transform(), at::centre, {0.0f, -40.0f}, {640.0f, 36.0f});
-    s.loadingSlider = bar->AddComponent<Slider>();
-    s.loadingSlider->interactable = false;
-    loading->SetActive(false);
-    return loading;
 }
 
 void Configure(VehicleSelection& s, const ShowroomRoom& room) {
@@ -123,9 +110,9 @@ void Configure(VehicleSelection& s, const ShowroomRoom& room) {
 
 } // namespace
 
-ShowroomPanel BuildShowroomPanel(Transform* canvas, const ShowroomRoom& room, const ShowroomLinks& links) {
+ShowroomPanel BuildShowroomPanel(Transform* canvas, const ShowroomRoom& room) {
     ShowroomPanel out;
-    out.panel = Fill("VehicleSelection", canvas);
+    out.panel = Fill("VehicleSelectionPanel", canvas);
     Transform* screen = out.panel->transform();
     BuildScope build;   // the controller's Awake sees every field below
     VehicleSelection* s = out.panel->AddComponent<VehicleSelection>();
@@ -152,12 +139,7 @@ ShowroomPanel BuildShowroomPanel(Transform* canvas, const ShowroomRoom& room, co
 
     Button *cashStore = nullptr, *cashClose = nullptr;
     out.notEnoughCashPanel = BuildNotEnoughCash(canvas, cashStore, cashClose);
-    out.loadingPanel = BuildLoading(canvas, *s);
     s->notEnoughCashPanel = out.notEnoughCashPanel;
-    s->loadingPanel = out.loadingPanel;
-    s->modeSelectionPanel = links.modeSelectionPanel;
-    s->levelSelectionPanel = links.levelSelectionPanel;
-    s->storePanel = links.storePanel;
 
     OnClick(back, *s, [](VehicleSelection& v) { v.Back(); });
     OnClick(store, *s, [](VehicleSelection& v) { v.OpenStore(); });
@@ -174,6 +156,14 @@ ShowroomPanel BuildShowroomPanel(Transform* canvas, const ShowroomRoom& room, co
 
     out.panel->SetActive(false);
     return out;
+}
+
+void LinkShowroom(VehicleSelection& showroom, const ShowroomLinks& links) {
+    showroom.modeSelectionPanel = links.modeSelectionPanel;
+    showroom.levelSelectionPanel = links.levelSelectionPanel;
+    showroom.storePanel = links.storePanel;
+    showroom.loadingPanel = links.loadingPanel;
+    showroom.loadingSlider = links.loadingSlider;
 }
 
 } // namespace rs

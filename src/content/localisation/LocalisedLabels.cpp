@@ -5,9 +5,11 @@
 #include "content/data/LocalisationTable.h"
 #include "game/localisation/LocalizationManager.h"
 #include "game/localisation/LocalizedText.h"
+#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
 
 namespace rs {
@@ -16,6 +18,16 @@ void EnsureLocalisation() {
     ShippedLocalisation();
     if (LocalizationManager::instance) return;
     GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+}
+
+void UseLanguageChooser(Dropdown* chooser) {
+    EnsureLocalisation();
+    if (!chooser) return;
+    chooser->onValueChanged.AddListener([](int) {
+        MenuPanels::Click();
+        if (LocalizationManager* manager = LocalizationManager::instance.get()) manager->ChangeLanguage();
+    });
+    if (LocalizationManager* manager = LocalizationManager::instance.get()) manager->AdoptDropdown(chooser);
 }
 
 void Localise(Text* label, std::string_view key) {

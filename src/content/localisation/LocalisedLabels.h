@@ -14,6 +14,10 @@ class Transform;
 // localised label.
 void EnsureLocalisation();
 
+// Makes `chooser` the language drop-down of the run's localisation manager: it shows the
+// language in use, and a choice changes every shown label at once.
+void UseLanguageChooser(Dropdown* chooser);
+
 // Makes `label` follow the chosen language under `key`. Translations run longer than English
 // (German above all), so the label shrinks to fit instead of spilling out of its box.
 void Localise(Text* label, std::string_view key);

@@ -114,7 +114,8 @@ ShowroomRoom BuildShowroomRoom() {
     for (const ObjectTemplate& model : VehicleModelTemplates()) {
         GameObject* vehicle = model.Instantiate(room.turntable->transform());
         vehicle->transform()->SetPosition(spot);
-        vehicle->SetActive(false);
+        // The first car waits on the turntable behind the main menu; the showroom swaps it.
+        vehicle->SetActive(room.vehicles.empty());
         room.vehicles.push_back(vehicle);
     }
     return room;

@@ -5,6 +5,7 @@
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/audio/SoundManager.h"
 #include "game/menus/AchievementsManager.h"
+#include "game/menus/MenuPanels.h"
 #include "game/profile/DatabaseManager.h"
 #include "game/stations/CameraRotate.h"
 #include "platform/core/AsyncOperation.h"
@@ -23,12 +24,14 @@ namespace {
 constexpr int achievementVehicle = 4;
 constexpr int vehicleAchievement = 2;
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
+constexpr const char* owner = "VehicleSelection";
+
+void Show(const Ref<GameObject>& panel, bool shown, std::string_view field) {
+    MenuPanels::Show(panel, shown, owner, field);
 }
 
-void PlayClip(std::shared_ptr<AudioClip> SoundManager::*clip) {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayOneShotClip(sound->*clip);
+void PlayPurchase() {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayOneShotClip(sound->purchaseClip);
 }
 
 template <class T> T At(const std::vector<T>& list, int i, T fallback) {
@@ -43,7 +46,7 @@ void Ease(const Ref<Image>& bar, float target) {
 
 void VehicleSelection::Awake() {
     vehiclesUnlocked.assign(prices.size(), false);
-    Show(prevButton, false);
+    Show(prevButton, false, "prevButton");
     if (prices.empty()) Log::Error("VehicleSelection: no vehicles configured; the showroom has nothing to show");
     const std::size_t count = prices.size();
     if (race.size() != count || brake.size() != count || handling.size() != count ||
@@ -102,31 +105,31 @@ void VehicleSelection::Update() {
 }
 
 void VehicleSelection::Next() {
-    PlayClip(&SoundManager::buttonClickClip);
+    MenuPanels::Click();
     if (currentVehicle >= vehicleCount() - 1) return;
     ShowModel(currentVehicle, false);
     ++currentVehicle;
     ShowModel(currentVehicle, true);
-    Show(nextButton, currentVehicle != vehicleCount() - 1);
-    Show(prevButton, true);
+    Show(nextButton, currentVehicle != vehicleCount() - 1, "nextButton");
+    Show(prevButton, true, "prevButton");
     ShowOwnership();
     SetCameraDistance();
 }
 
 void VehicleSelection::Previous() {
-    PlayClip(&SoundManager::buttonClickClip);
+    MenuPanels::Click();
     if (currentVehicle <= 0) return;
     ShowModel(currentVehicle, false);
     --currentVehicle;
     ShowModel(currentVehicle, true);
-    Show(prevButton, currentVehicle != 0);
-    Show(nextButton, true);
+    Show(prevButton, currentVehicle != 0, "prevButton");
+    Show(nextButton, true, "nextButton");
     ShowOwnership();
     SetCameraDistance();
 }
 
 void VehicleSelection::BuyVehicle() {
-    PlayClip(&SoundManager::buttonClickClip);
+    MenuPanels::Click();
     DatabaseManager* profile = DatabaseManager::instance.get();
     if (!profile) {
         Log::Error("VehicleSelection: no profile; vehicle ", currentVehicle, " cannot be bought");
@@ -139,16 +142,16 @@ void VehicleSelection::BuyVehicle() {
     }
     const int price = At(prices, currentVehicle, 0);
     if (profile->GetCoins() < price) {
-        Show(notEnoughCashPanel, true);
+        Show(notEnoughCashPanel, true, "notEnoughCashPanel");
         return;
     }
     if (std::size_t(currentVehicle) < vehiclesUnlocked.size()) vehiclesUnlocked[std::size_t(currentVehicle)] = true;
     profile->SetVehicle(currentVehicle);
     profile->SubtractCoins(price);
     ShowBalance();
-    Show(buyButton, false);
-    Show(selectButton, true);
-    PlayClip(&SoundManager::purchaseClip);
+    Show(buyButton, false, "buyButton");
+    Show(selectButton, true, "selectButton");
+    PlayPurchase();
     if (currentVehicle == achievementVehicle &&
         profile->GetGenericInt(AchievementsManager::ClaimedKey(vehicleAchievement)) == 0) {
         profile->SetGenericInt(AchievementsManager::AvailableKey(vehicleAchievement), 1);
@@ -171,45 +174,27 @@ void VehicleSelection::Continue() {
     profile->SetCurrentVehicle(currentVehicle);
     if (profile->GetCurrentMode() == 1) {
         gameObject()->SetActive(false);
-        Show(levelSelectionPanel, true);
-        PlayClip(&SoundManager::buttonClickClip);
+        Show(levelSelectionPanel, true, "levelSelectionPanel");
+        MenuPanels::Click();
         return;
     }
-    Show(loadingPanel, true);
-    StartCoroutine(LoadGameScene());
-}
-
-Routine VehicleSelection::LoadGameScene() {
-    // 1. One frame for the loading panel to be drawn.
+    Show(loadingPanel, true, "loadingPanel");
     loading_ = true;
-    co_await NextFrame{};
-    // 2.
-    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync("game");
-    if (!load) {
-        Log::Error("VehicleSelection: the scene \"game\" cannot be loaded");
-        loading_ = false;
-        Show(loadingPanel, false);
-        co_return;
-    }
-    // 3. The bar follows the load until the new scene takes over.
-    while (!load->isDone()) {
-        if (Slider* slider = loadingSlider.get()) slider->SetValue(load->progress());
-        co_await NextFrame{};
-    }
+    StartCoroutine(MenuPanels::LoadSceneWithBar("game", loadingSlider));
 }
 
 void VehicleSelection::OpenStore() {
-    Show(storePanel, true);
-    PlayClip(&SoundManager::buttonClickClip);
+    Show(storePanel, true, "storePanel");
+    MenuPanels::Click();
 }
 
 void VehicleSelection::Back() {
     gameObject()->SetActive(false);
-    Show(modeSelectionPanel, true);
-    PlayClip(&SoundManager::buttonClickClip);
+    Show(modeSelectionPanel, true, "modeSelectionPanel");
+    MenuPanels::Click();
 }
 
-void VehicleSelection::CloseNotEnoughCashPanel() { Show(notEnoughCashPanel, false); }
+void VehicleSelection::CloseNotEnoughCashPanel() { Show(notEnoughCashPanel, false, "notEnoughCashPanel"); }
 
 void VehicleSelection::ShowModel(int i, bool shown) {
     GameObject* model = At(vehicles, i, Ref<GameObject>()).get();
@@ -225,8 +210,8 @@ void VehicleSelection::ShowModel(int i, bool shown) {
 
 void VehicleSelection::ShowOwnership() {
     const bool owned = IsOwned(currentVehicle);
-    Show(selectButton, owned);
-    Show(buyButton, !owned);
+    Show(selectButton, owned, "selectButton");
+    Show(buyButton, !owned, "buyButton");
     if (!owned) {
         if (Text* label = priceText.get()) label->SetText(std::to_string(At(prices, currentVehicle, 0)));
     }

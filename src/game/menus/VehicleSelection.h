@@ -74,7 +74,6 @@ private:
     void SetCameraDistance();
     void ShowBalance();
     void CheckStoredVehicle() const;
-    Routine LoadGameScene();
     std::string VehicleName(int i) const;
 
     bool shownBefore_ = false;
