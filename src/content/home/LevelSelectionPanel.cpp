@@ -41,14 +41,19 @@ Button* LevelButton(Transform* row, int level) {
     rect->sizeDelta = {kButtonWidth, kButtonHeight};
     object->AddComponent<Image>()->color = palette::info;
     auto* button = object->AddComponent<Button>();
-    // Child 0: the lock over a locked level; child 1: the chosen level's ring.
-    Image* lock = Box("Lock", object->transform(), at::centre, {0.0f, 0.0f}, {kButtonWidth, kButtonHeight},
-                      Color(0.05f, 0.06f, 0.1f, 0.78f));
-    Box("Shackle", lock->transform(), at::centre, {0.0f, 26.0f}, {56.0f, 44.0f}, palette::muted);
-    Box("Body", lock->transform(), at::centre, {0.0f, -14.0f}, {84.0f, 64.0f}, palette::title);
-    Image* ring = Box("Highlight", object->transform(), at::centre, {0.0f, 0.0f},
-                      {kButtonWidth + 24.0f, kButtonHeight + 24.0f}, Color(1.0f, 0.84f, 0.2f, 0.35f));
-    ring->gameObject()->SetActive(false);
+    // Child 0: the padlock in the corner of a locked level; child 1: the chosen level's frame.
+    Image* lock = Box("Lock", object->transform(), at::topRight, {-10.0f, -10.0f}, {64.0f, 64.0f},
+                      Color(0.05f, 0.06f, 0.1f, 0.9f));
+    Box("Shackle", lock->transform(), at::centre, {0.0f, 10.0f}, {30.0f, 26.0f}, palette::muted);
+    Box("Body", lock->transform(), at::centre, {0.0f, -8.0f}, {44.0f, 32.0f}, palette::title);
+    GameObject* frame = Node("Highlight", object->transform(), at::centre, {0.0f, 0.0f},
+                             {kButtonWidth + 28.0f, kButtonHeight + 28.0f});
+    const float edge = 8.0f;
+    Box("Top", frame->transform(), at::top, {0.0f, 0.0f}, {kButtonWidth + 28.0f, edge}, palette::title);
+    Box("Bottom", frame->transform(), at::bottom, {0.0f, 0.0f}, {kButtonWidth + 28.0f, edge}, palette::title);
+    Box("Left", frame->transform(), at::left, {0.0f, 0.0f}, {edge, kButtonHeight + 28.0f}, palette::title);
+    Box("Right", frame->transform(), at::right, {0.0f, 0.0f}, {edge, kButtonHeight + 28.0f}, palette::title);
+    frame->SetActive(false);
     Label("Caption", object->transform(), at::top, {0.0f, -16.0f}, {kButtonWidth, 36.0f}, "LEVEL", 26,
           TextAlignment::MiddleCenter, Color(1.0f, 1.0f, 1.0f, 0.8f));
     Label("Number", object->transform(), at::centre, {0.0f, -14.0f}, {kButtonWidth, 110.0f},

@@ -12,8 +12,10 @@
 #include "platform/app/DataFolder.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/QualitySettings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/media/AudioListener.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -69,6 +71,13 @@ Application::Application(AppOptions options)
     // Tools click through the pointer's own hit test, so a covered button refuses for them too.
     automation_->SetClickHandler(ClickAsPlayer);
     automation_->Register("net", [](const nlohmann::json& request) { return NetCommand(request); });
+    // The engine-wide settings no component holds: what the menus set for the whole game.
+    automation_->Register("engine", [](const nlohmann::json&) {
+        return nlohmann::json{{"ok", true},
+                              {"timeScale", Time::timeScale()},
+                              {"volume", AudioListener::volume()},
+                              {"qualityLevel", QualitySettings::GetQualityLevel()}};
+    });
 }
 
 // {"cmd":"net","reachable":true|false|null}: forces the network on or off, null gives the real
