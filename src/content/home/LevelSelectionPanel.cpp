@@ -1,5 +1,7 @@
 #include "content/home/LevelSelectionPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/home/HomeScreen.h"
@@ -7,6 +9,7 @@
 #include "content/hud/HudWidgets.h"
 #include "content/data/LevelData.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/media/AnimationClip.h"
@@ -59,6 +62,23 @@ Button* LevelButton(Transform* row, int level) {
     Label("Number", object->transform(), at::centre, {0.0f, -14.0f}, {kButtonWidth, 110.0f},
           std::to_string(level + 1), 92);
     return button;
+}
+
+Button* RowArrow(std::string_view name, Transform* view, Vector2 side, std::string_view caption, UIRect* row,
+               float direction) {
+    Button* arrow = MakeButton(name, view, side, {0.0f, 0.0f}, {70.0f, 130.0f}, Color(0.1f, 0.13f, 0.22f, 0.9f),
+                               caption, 44);
+    Ref<UIRect> target(row);
+    arrow->onClick.AddListener([target, direction] {
+        UIRect* r = target.get();
+        if (!r) return;
+        // Snapped to a slot, so a drag left half way still steps to a whole level.
+        const float slot = LevelSelection::kSlotWidth;
+        const float at = std::round(r->anchoredPosition.x / slot) * slot + direction * slot;
+        r->anchoredPosition.x = std::clamp(at, -slot * float(LevelSelection::kLevelCount - 1), 0.0f);
+        MenuPanels::Click();
+    });
+    return arrow;
 }
 
 } // namespace
@@ -119,6 +139,9 @@ void BuildLevelSelectionPanel(HomeScreen& h) {
     scroll->horizontal = true;
     scroll->vertical = false;
     for (int i = 0; i < LevelSelection::kLevelCount; ++i) h.levelButtons.push_back(LevelButton(row->transform(), i));
+    // Arrows over the window's ends step the row one level at a time, for a mouse or a pad.
+    h.levelPrevButton = RowArrow("PrevButton", view->transform(), at::left, "<", h.levelRow, +1.0f);
+    h.levelNextButton = RowArrow("NextButton", view->transform(), at::right, ">", h.levelRow, -1.0f);
 
     Image* objective = Box("Objective", panel, at::centre, {0.0f, -120.0f}, {900.0f, 110.0f}, palette::chip);
     h.objectiveText1 = Label("Objective1", objective->transform(), at::top, {0.0f, -8.0f}, {870.0f, 48.0f}, "", 30,

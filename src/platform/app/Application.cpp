@@ -143,7 +143,8 @@ void Application::RunFrame(float seconds) {
 
 int Application::Run() {
     if (options_.automation) {
-        automation_->SetStopCheck([] { return signalled(); });
+        // A game that quits itself (the quit dialog, a declined consent) ends the session too.
+        automation_->SetStopCheck([this] { return signalled() || engine_.quitRequested(); });
         automation_->ServeDescriptor(STDIN_FILENO, std::cout);
         Shutdown();
         return 0;
