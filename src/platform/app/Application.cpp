@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Ping.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/RemoteSettings.h"
@@ -171,6 +172,7 @@ void Application::Shutdown() {
     AnalyticsSdk::ShutdownDefault();
     // Requests still running are dropped; nothing of theirs is delivered after this.
     HttpClient::Shutdown();
+    Ping::StopAll();
     Log::CloseFile();
 }
 
