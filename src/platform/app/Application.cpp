@@ -18,6 +18,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/Ping.h"
 #include "platform/net/Reachability.h"
+#include "platform/sdk/AnalyticsDelivery.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/RemoteSettings.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -102,6 +103,13 @@ bool Application::Start() {
     Log::Info("Roadside starting; data folder ", folder->string());
     AppConfig::Load(options_.configFile, *folder / AppConfig::fileName);
     RemoteSettings::Start(*folder, AppConfig::GetString("remoteSettingsUrl"));
+    if (std::string collector = AppConfig::GetString("analyticsCollectorUrl"); !collector.empty()) {
+        AnalyticsDelivery::Settings settings;
+        settings.collectorUrl = std::move(collector);
+        settings.intervalSeconds = AppConfig::GetInt("analyticsIntervalSeconds");
+        delivery_ = std::make_unique<AnalyticsDelivery>(std::move(settings), [] { return AnalyticsSdk::DefaultSink(); });
+        engine_.AddSystem(delivery_.get());
+    }
 
     store_ = SqliteSettingsStore::Open(*folder / "settings.db");
     Prefs::Use(store_.get());
@@ -167,6 +175,13 @@ void Application::Shutdown() {
         Prefs::Commit();
         Prefs::Use(nullptr);
         store_.reset();
+    }
+    // One last batch for the collector, a couple of seconds at most; what it cannot take waits
+    // in the outbox for the next run.
+    if (delivery_) {
+        delivery_->FinishOnQuit(2.0);
+        engine_.RemoveSystem(delivery_.get());
+        delivery_.reset();
     }
     // Events still queued for the analytics file are written before the process goes.
     AnalyticsSdk::ShutdownDefault();
