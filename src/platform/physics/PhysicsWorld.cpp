@@ -681,6 +681,71 @@ struct BoxCollector final : btBroadphaseAabbCallback {
     }
 };
 
+// A ray against a box (Bullet's margin included, as its own ray test sees it), in closed form
+// instead of Bullet's iterative convex cast: where it enters as a fraction of from..to, and the
+// face's normal.
+bool RayBox(const btTransform& pose, const btBoxShape& box, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    const btTransform toLocal = pose.inverse();
+    const btVector3 a = toLocal(from), d = toLocal(to) - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, exit = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < btScalar(1e-12)) {
+            if (a[k] < -half[k] || a[k] > half[k]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
+        btScalar s = -1;
+        if (t0 > t1) std::swap(t0, t1), s = 1;
+        if (t0 > enter) enter = t0, axis = k, side = s;
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    // Starting inside: no hit, as with Bullet's own test (and a ray never sees what holds it).
+    if (axis < 0) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// One Bullet object against one ray as Bullet's ray test would see it; boxes and compounds of
+// boxes (the cars) in closed form, anything else through Bullet.
+void RayObject(btCollisionObject* o, const btTransform& fromPose, const btTransform& toPose, RayCollector& cb) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    auto report = [&](const btTransform& pose, const btBoxShape& box, int child) {
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (!RayBox(pose, box, cb.from, cb.to, fraction, normal) || fraction >= cb.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info{-1, child};
+        btCollisionWorld::LocalRayResult result(o, child >= 0 ? &info : nullptr, normal, fraction);
+        cb.addSingleResult(result, true);
+    };
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        report(o->getWorldTransform(), *static_cast<const btBoxShape*>(shape), -1);
+        return;
+    }
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        bool boxes = compound->getLocalScaling() == btVector3(1, 1, 1);
+        for (int k = 0; boxes && k < compound->getNumChildShapes(); ++k) {
+            boxes = compound->getChildShape(k)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        }
+        if (boxes) {
+            for (int k = 0; k < compound->getNumChildShapes(); ++k) {
+                report(o->getWorldTransform() * compound->getChildTransform(k),
+                       *static_cast<const btBoxShape*>(compound->getChildShape(k)), k);
+            }
+            return;
+        }
+    }
+    btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
+}
+
 void FillHit(RaycastHit& hit, const RayCollector::Hit& h, const Vector3& origin, const Vector3& dir, float length) {
     hit.distance = h.fraction * length;
     hit.point = origin + dir * hit.distance;
@@ -737,7 +802,7 @@ void PhysicsWorld::RaycastParallel(std::span<const Vector3> origins, const Vecto
     box.out = &candidates;
     bt_->broadphase.aabbTest(lo, hi, box);
 
-    // The per-ray work Bullet's own ray test does for each box the ray crosses.
+    // The per-ray work Bullet's own ray test does for each broadphase box the ray crosses.
     const btVector3 unit = ToBt(dir);
     const btVector3 inverse(unit.x() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit.x(),
                             unit.y() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit.y(),
@@ -760,7 +825,7 @@ void PhysicsWorld::RaycastParallel(std::span<const Vector3> origins, const Vecto
             const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
             btScalar enter = 0;
             if (!btRayAabb2(cb.from, inverse, signs, bounds, enter, 0, length)) continue;
-            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+            RayObject(o, fromPose, toPose, cb);
         }
         if (!cb.found) continue;
         found[i] = true;
