@@ -12,8 +12,13 @@
 #include "autopilot/AutoplayDemo.h"
 #include "autopilot/AutoplayRunner.h"
 #include "content/GameScenes.h"
+#include "content/data/DataFiles.h"
 #include "content/data/LevelData.h"
+#include "platform/app/AppConfig.h"
 #include "platform/app/Application.h"
+#include "platform/app/DataFolder.h"
+#include "platform/core/AppServices.h"
+#include "platform/net/UrlOpener.h"
 #include "platform/backend/AudioDevice.h"
 #include "platform/media/SoundSynth.h"
 #include "platform/backend/WindowFrontend.h"
@@ -36,6 +41,13 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+
+// Headless autoplay: one child process a level, each playing in a folder under the data folder.
+int RunAutoplay(const std::string& dataDir, const std::vector<int>& levels, long seed) {
+    const auto folder = rs::DataFolder::Prepare(dataDir);
+    if (!folder) return 1;
+    return rs::AutoplayRunner::RunAll("/proc/self/exe", levels, seed, *folder / "autoplay");
 }
 
 } // namespace
@@ -62,6 +74,7 @@ int main(int argc, char** argv) {
     CLI::Option* autoplayOption = cli.add_option("--autoplay", autoplay, "Play challenge levels with the autopilot: 'all' or a list like 0,5,12");
     // The per-level player process the --autoplay run starts; not for people.
     cli.add_option("--autoplay-one", autoplayOne)->group("")->check(CLI::Range(0, rs::LevelData::kCount - 1));
+    cli.add_flag("--dev", options.developer, "Developer keys: O fails the level, P snaps the car onto its spot");
     cli.add_option("--seed", options.trafficSeed, "Traffic seed, so a run plays the same again")->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
@@ -78,6 +91,7 @@ int main(int argc, char** argv) {
     }
     options.vsync = !noVsync;
     options.dataDir = dataDir;
+    options.configFile = rs::DataFiles::Find(rs::AppConfig::fileName);
 
     std::vector<int> demoLevels;
     std::filesystem::path demoDir;
@@ -88,7 +102,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         // Every level in a fresh player process of its own; this one only keeps the score.
-        if (options.headless) return rs::AutoplayRunner::RunAll("/proc/self/exe", demoLevels, options.trafficSeed);
+        if (options.headless) return RunAutoplay(dataDir, demoLevels, options.trafficSeed);
         // With a window the levels are played here, to be watched, on a throwaway profile so the
         // player's own saves are never touched (unless a data folder was asked for).
         if (options.dataDir.empty()) {
@@ -126,7 +140,7 @@ int main(int argc, char** argv) {
     if (!demoLevels.empty() && !window) {
         // No display: the same run as --headless, in child processes.
         rs::Log::Warning("No window for the autoplay demo: ", headlessWhy, "; playing headless");
-        return rs::AutoplayRunner::RunAll("/proc/self/exe", demoLevels, options.trafficSeed);
+        return RunAutoplay(dataDir, demoLevels, options.trafficSeed);
     }
     if (!app.Start()) return 1;
     if (opening) {
@@ -137,6 +151,10 @@ int main(int argc, char** argv) {
         if (!options.headless) rs::Log::Warning("No window: ", headlessWhy, "; running headless");
         return app.Run();
     }
+    // Addresses open in the desktop's browser only with a window; headless runs just record them.
+    rs::AppServices::SetUrlOpener([](const std::string& target) {
+        rs::UrlOpener::Spawn(rs::AppConfig::GetString("urlOpener"), target);
+    });
     // Sound only with a window: headless runs never open an audio device.
     rs::StartAudioBackend(app.engine());
     std::unique_ptr<rs::AutoplayDemo> demo;

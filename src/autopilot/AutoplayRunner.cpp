@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,9 +54,10 @@ struct Child {
     std::string line;
 };
 
-bool Launch(const std::string& self, Child& c, long seed) {
-    char pattern[] = "/tmp/roadside-autoplay-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
+bool Launch(const std::string& self, const std::filesystem::path& workDir, Child& c, long seed) {
+    // Kept in the data folder, so a lost level's log is found where the player's files are.
+    std::string pattern = (workDir / ("level-" + std::to_string(c.level) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return false;
     c.dir = pattern;
     const std::string out = (c.dir / "autoplay.out").string();
     const std::string err = (c.dir / "autoplay.err").string();
@@ -66,17 +68,26 @@ bool Launch(const std::string& self, Child& c, long seed) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     c.started = std::chrono::steady_clock::now();
-    c.pid = fork();
-    if (c.pid < 0) return false;
-    if (c.pid == 0) {
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = open("/dev/null", O_RDONLY);
-        if (o >= 0) dup2(o, STDOUT_FILENO);
-        if (e >= 0) dup2(e, STDERR_FILENO);
-        if (in >= 0) dup2(in, STDIN_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
+    // posix_spawn, never fork: other threads may hold locks a forked copy would inherit held.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigfillset(&defaults);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const int rc = posix_spawn(&c.pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        c.pid = -1;
+        return false;
     }
     return true;
 }
@@ -130,7 +141,10 @@ bool AutoplayRunner::ParseLevels(const std::string& text, int levelCount, std::v
     return true;
 }
 
-int AutoplayRunner::RunAll(const std::string& self, const std::vector<int>& levels, long seed) {
+int AutoplayRunner::RunAll(const std::string& self, const std::vector<int>& levels, long seed,
+                           const std::filesystem::path& workDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(workDir, ec);
     const auto started = std::chrono::steady_clock::now();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t parallel = std::min<std::size_t>(std::min(cores, 8u), levels.size());
@@ -140,7 +154,7 @@ int AutoplayRunner::RunAll(const std::string& self, const std::vector<int>& leve
     int won = 0;
     while (printed < children.size()) {
         while (running < parallel && next < children.size()) {
-            if (!Launch(self, children[next], seed)) {
+            if (!Launch(self, workDir, children[next], seed)) {
                 children[next].done = true;
                 children[next].line = std::to_string(children[next].level) + " ? lost (could not start a player process)";
             } else {

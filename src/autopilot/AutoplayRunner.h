@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,17 @@ class Application;
 class Autopilot;
 
 // `--autoplay`: plays challenge levels with the autopilot, one child process per level so each
-// starts from a fresh profile in its own temporary data folder, several at a time.
+// starts from a fresh profile in a data folder of its own, several at a time.
 class AutoplayRunner {
 public:
     // "all" or a comma list of indices into 0..levelCount-1; false (with `error`) otherwise.
     static bool ParseLevels(const std::string& text, int levelCount, std::vector<int>& levels, std::string& error);
 
     // The parent: runs `levels` through `self` (this program), prints one line a level and
-    // "won W/N"; 0 only when every level was won.
-    static int RunAll(const std::string& self, const std::vector<int>& levels, long seed);
+    // "won W/N"; 0 only when every level was won. Each child plays in a folder of its own under
+    // `workDir` (inside the data folder); a won level's folder is removed, a lost one's kept.
+    static int RunAll(const std::string& self, const std::vector<int>& levels, long seed,
+                      const std::filesystem::path& workDir);
 
     // The child: `app` has started on a fresh data folder; plays `level` with all `levelCount`
     // levels unlocked and prints its line. 0 won, 1 lost, 2 when it could not be played at all.

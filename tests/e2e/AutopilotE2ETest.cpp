@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/E2ESupport.h"
 #include "support/Subprocess.h"
 
 namespace rs::test {
@@ -20,7 +21,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(AutopilotE2E, PlaysTheFirstTwoLevelsAndWinsBoth) {
-    Subprocess game({ROADSIDE_BINARY, "--headless", "--autoplay", "0,1", "--seed", "3"});
+    TempDir dir;
+    Subprocess game({ROADSIDE_BINARY, "--headless", "--autoplay", "0,1", "--seed", "3", "--data-dir", dir.path().string()});
     ASSERT_TRUE(game.started());
     const std::vector<std::string> lines = Lines(game.ReadAll(std::chrono::seconds(120)));
     EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0);
@@ -28,6 +30,9 @@ TEST(AutopilotE2E, PlaysTheFirstTwoLevelsAndWinsBoth) {
     EXPECT_EQ(lines[0].rfind("0 Park won, ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("1 Fuel won, ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("won 2/2", 0), 0u) << lines[2];
+    // The levels played in the data folder, and won ones leave nothing behind.
+    ASSERT_TRUE(fs::is_directory(dir.path() / "autoplay"));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "autoplay"));
 }
 
 TEST(AutopilotE2E, RefusesALevelThatDoesNotExist) {

@@ -152,12 +152,15 @@ TEST(WindowSmoke, DrawsTheSandboxWorldAndHud) {
     EXPECT_EQ(label["value"].get<std::string>().rfind("Seconds: ", 0), 0u) << label.dump();
     EXPECT_NE(label["value"], "Seconds: 0") << "two seconds in, the label follows the counter";
 
-    const fs::path shot = ROADSIDE_SMOKE_PNG;   // kept in the build folder for people to look at
-    const json reply = game.Send({{"cmd", "screenshot"}, {"file", shot.string()}});
+    const fs::path data = dir.path / "data";
+    const json reply = game.Send({{"cmd", "screenshot"}, {"file", "smoke.png"}});
     ASSERT_EQ(reply["ok"], true) << reply.dump();
     EXPECT_EQ(reply["width"], 1280);
     EXPECT_EQ(reply["height"], 720);
-
+    EXPECT_EQ(fs::path(reply["path"].get<std::string>()), fs::absolute(data / "smoke.png"));
+    const fs::path shot = data / "smoke.png";
+    std::error_code ec;   // kept in the build folder for people to look at
+    fs::copy_file(shot, ROADSIDE_SMOKE_PNG, fs::copy_options::overwrite_existing, ec);
     const Picture p = Picture::Load(shot);
     ASSERT_EQ(p.width, 1280) << "the file decodes at the window's size";
     ASSERT_EQ(p.height, 720);
@@ -170,40 +173,58 @@ TEST(WindowSmoke, DrawsTheSandboxWorldAndHud) {
     // Across the sky above the HUD's reach sits the clear colour, not garbage.
     EXPECT_LT(p.Variance(600, 10, 600, 60), 30.0) << "the sky is one calm colour";
 
-    const json half = game.Send({{"cmd", "screenshot"}, {"file", (dir.path / "half.png").string()}, {"scale", 0.5}});
+    const json half = game.Send({{"cmd", "screenshot"}, {"file", "half.png"}, {"scale", 0.5}});
     ASSERT_EQ(half["ok"], true) << half.dump();
-    const Picture small = Picture::Load(dir.path / "half.png");
+    const Picture small = Picture::Load(data / "half.png");
     EXPECT_EQ(small.width, 640);
     EXPECT_EQ(small.height, 360);
 
-    // Refused requests answer with a reason and the game goes on.
+    // Only new plain names in the data folder: nothing outside it, nothing of the game's own,
+    // nothing through a link, nothing over an existing file.
+    const auto storeHeader = [&] { return ReadText(data / "settings.db").substr(0, 16); };
+    ASSERT_EQ(storeHeader(), std::string("SQLite format 3\0", 16));
+    fs::create_symlink(dir.path / "outside.png", data / "link.png");
     const std::vector<json> refused = {
         {{"cmd", "screenshot"}, {"file", ""}},
         {{"cmd", "screenshot"}, {"file", std::string("a\0b.png", 7)}},
         {{"cmd", "screenshot"}},
         {{"cmd", "screenshot"}, {"file", 7}},
-        {{"cmd", "screenshot"}, {"file", (dir.path / "no" / "such" / "dir.png").string()}},
-        {{"cmd", "screenshot"}, {"file", (dir.path / "x.png").string()}, {"scale", 0}},
-        {{"cmd", "screenshot"}, {"file", (dir.path / "x.png").string()}, {"scale", "big"}},
-        {{"cmd", "screenshot"}, {"file", (dir.path / "x.png").string()}, {"scale", 1e9}},
+        {{"cmd", "screenshot"}, {"file", (dir.path / "x.png").string()}},
+        {{"cmd", "screenshot"}, {"file", "/etc/roadside.png"}},
+        {{"cmd", "screenshot"}, {"file", "../x.png"}},
+        {{"cmd", "screenshot"}, {"file", ".."}},
+        {{"cmd", "screenshot"}, {"file", "link.png"}},
+        {{"cmd", "screenshot"}, {"file", "smoke.png"}},
+        {{"cmd", "screenshot"}, {"file", "settings.db"}},
+        {{"cmd", "screenshot"}, {"file", "settings.db-wal"}},
+        {{"cmd", "screenshot"}, {"file", "roadside.log"}},
+        {{"cmd", "screenshot"}, {"file", "x.png"}, {"scale", 0}},
+        {{"cmd", "screenshot"}, {"file", "x.png"}, {"scale", "big"}},
+        {{"cmd", "screenshot"}, {"file", "x.png"}, {"scale", 1e9}},
     };
     for (const json& r : refused) {
         const json answer = game.Send(r);
         EXPECT_EQ(answer["ok"], false) << r.dump() << " -> " << answer.dump();
         EXPECT_TRUE(answer.contains("error")) << answer.dump();
     }
+    EXPECT_FALSE(fs::exists(dir.path / "outside.png")) << "the link was followed";
+    EXPECT_FALSE(fs::exists(data / "x.png"));
+    EXPECT_EQ(Picture::Load(shot).width, 1280) << "the existing picture is untouched";
+    EXPECT_EQ(storeHeader(), std::string("SQLite format 3\0", 16)) << "the store is still a store";
     EXPECT_FALSE(fs::exists(dir.path / "x.png"));
     EXPECT_EQ(game.Send({{"cmd", "scene"}})["name"], "sandbox") << "still running";
     EXPECT_EQ(game.Quit(), 0) << game.Stderr();
     const std::string err = game.Stderr();
     EXPECT_NE(err.find("First frame presented after"), std::string::npos) << err;
+    // Without a sound card the audio library's own complaints stay off the terminal.
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
 }
 
 TEST(WindowSmoke, WindowSizeOptionSetsThePicture) {
     TempDir dir;
     WindowedGame game(dir.path, {"--window", "800x600"});
     ASSERT_EQ(game.Send({{"cmd", "step"}, {"frames", 3}})["ok"], true) << game.Stderr();
-    const json reply = game.Send({{"cmd", "screenshot"}, {"file", (dir.path / "s.png").string()}});
+    const json reply = game.Send({{"cmd", "screenshot"}, {"file", "s.png"}});
     EXPECT_EQ(reply["width"], 800) << reply.dump();
     EXPECT_EQ(reply["height"], 600) << reply.dump();
     EXPECT_EQ(game.Quit(), 0);

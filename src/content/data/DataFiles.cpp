@@ -55,6 +55,8 @@ std::optional<std::string> DataFiles::Read(const std::filesystem::path& file, st
     std::string text(std::size_t(size), '\0');
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(std::size_t(in.gcount()));
+    // Which file was used matters when a build tree and an install disagree.
+    Log::Info(name, ": loaded from ", file.string(), " (", text.size(), " bytes)");
     return text;
 }
 

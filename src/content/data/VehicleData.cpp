@@ -99,7 +99,7 @@ VehicleList ParseVehicles(std::string_view text, std::string_view fileName) {
     const std::string file(fileName);
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text);
+        root = ParseDataJson(text);
     } catch (const nlohmann::json::exception& e) {
         Log::Error(file, ": malformed JSON (", e.what(), "); using the built-in vehicle 0");
         return BuiltIn(1);

@@ -13,6 +13,8 @@
 #include "platform/kits/PaintToolButton.h"
 #include "platform/kits/SteeringWheel.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/KeyShortcutRouter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Image.h"
@@ -33,8 +35,11 @@ Text* Chip(std::string_view name, Transform* parent, Vector2 offset, std::string
     Box("Icon", chip->transform(), at::left, {10.0f, 0.0f}, {40.0f, 40.0f}, captionColor);
     Label("Caption", chip->transform(), at::left, {10.0f, 0.0f}, {40.0f, 40.0f}, caption, 22,
           TextAlignment::MiddleCenter, Color(0.1f, 0.1f, 0.15f, 1.0f));
-    return Label("Value", chip->transform(), at::left, {62.0f, 0.0f}, {170.0f, 50.0f}, value, 32,
-                 TextAlignment::MiddleLeft);
+    Text* figure = Label("Value", chip->transform(), at::left, {62.0f, 0.0f}, {170.0f, 50.0f}, value, 32,
+                         TextAlignment::MiddleLeft);
+    figure->bestFit = true;   // a big balance shrinks rather than run out of the chip
+    figure->minFontSize = 16;
+    return figure;
 }
 
 DriveButton* Pedal(std::string_view name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color,
@@ -138,7 +143,11 @@ void BuildDrivingScreen(GameHud& h, Transform* canvas) {
 void BuildObjective(GameHud& h, Transform* canvas) {
     h.objectivePanel = Dialog("ObjectivePanel", canvas, {980.0f, 380.0f}, "MISSION");
     Transform* card = CardOf(h.objectivePanel);
-    h.objectiveText = Label("Objective", card, at::centre, {0.0f, 20.0f}, {940.0f, 140.0f}, "", 24);
+    // Wrapped, and shrunk only if a long (or translated) objective would leave the card.
+    h.objectiveText = Label("Objective", card, at::centre, {0.0f, 14.0f}, {920.0f, 170.0f}, "", 30);
+    h.objectiveText->wrap = true;
+    h.objectiveText->bestFit = true;
+    h.objectiveText->minFontSize = 22;
     h.startButton = MakeButton("StartButton", card, at::bottom, {0.0f, 30.0f}, {300.0f, 86.0f}, palette::go, "START",
                                40);
     h.objectivePanel->SetActive(false);
@@ -159,7 +168,10 @@ Button* WashOption(std::string_view name, Transform* card, float x, Color color,
     Button* option = MakeButton(name, card, at::centre, {x, -20.0f}, {300.0f, 200.0f}, color, "");
     Transform* tile = option->transform();
     Label("Name", tile, at::top, {0.0f, -14.0f}, {280.0f, 44.0f}, title, 32);
-    Label("Detail", tile, at::centre, {0.0f, 6.0f}, {280.0f, 40.0f}, detail, 22);
+    Text* what = Label("Detail", tile, at::centre, {0.0f, 4.0f}, {280.0f, 56.0f}, detail, 22);
+    what->wrap = true;
+    what->bestFit = true;
+    what->minFontSize = 16;
     Image* strip = Box("PriceStrip", tile, at::bottom, {0.0f, 12.0f}, {220.0f, 50.0f}, palette::chip);
     Label("Price", strip->transform(), at::centre, {0.0f, 0.0f}, {220.0f, 50.0f}, price, 30,
           TextAlignment::MiddleCenter, palette::coin);
@@ -376,7 +388,9 @@ GameHud BuildGameHud() {
     GameObject::Create("EventSystem")->AddComponent<UIEventSystem>();
     h.canvas = GameObject::Create("Canvas");
     h.canvas->AddComponent<UIRect>()->Stretch();
-    h.canvas->AddComponent<Canvas>();
+    // Designed on 1280x720; at 4:3 the canvas grows taller and at 21:9 wider, so nothing pinned
+    // to one corner slides under what is pinned to another.
+    h.canvas->AddComponent<Canvas>()->screenMatchMode = ScreenMatchMode::Expand;
     Transform* canvas = h.canvas->transform();
     BuildDrivingScreen(h, canvas);
     BuildTicketWidgets(h, canvas);
@@ -392,6 +406,7 @@ GameHud BuildGameHud() {
     h.blackScreen = Fill("BlackScreen", canvas)->AddComponent<Image>();
     h.blackScreen->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
     h.blackScreen->raycastTarget = false;
+    h.canvas->AddComponent<KeyShortcutRouter>();
     return h;
 }
 
@@ -430,9 +445,32 @@ template <class F> void OnLeave(Button* button, GameManager& manager, F operatio
     });
 }
 
+void Shortcut(Button* button, KeyRole role, int priority = 0) {
+    if (!button) return;
+    auto* key = button->gameObject()->AddComponent<KeyShortcut>();
+    key->role = role;
+    key->priority = priority;
+}
+
+// Enter takes the screen's way forward, Esc its way back; a card's own close button comes
+// before the pause button still showing around it.
+void WireKeyShortcuts(const GameHud& h) {
+    for (Button* forward : {h.startButton, h.resumeButton, h.nextButton, h.failRestartButton, h.rateNowButton,
+                            h.pay, h.cleaningButtons[0], h.doneMakeoverButton}) {
+        Shortcut(forward, KeyRole::Submit);
+    }
+    for (Button* back : {h.pauseButton, h.resumeButton, h.winHomeButton, h.failHomeButton}) {
+        Shortcut(back, KeyRole::Cancel);
+    }
+    for (Button* close : {h.closeStickerButton, h.closeNotEnough, h.rateLaterButton}) {
+        Shortcut(close, KeyRole::Cancel, 1);
+    }
+}
+
 } // namespace
 
 void WireGameHud(const GameHud& h, GameManager& manager) {
+    WireKeyShortcuts(h);
     On(h.startButton, manager, true, [](GameManager& m) { m.StartGame(); });
     // These operations play the click themselves.
     On(h.buttonsChoice, manager, false, [](GameManager& m) { m.SetButtonsControl(); });

@@ -61,6 +61,9 @@ Button* MakeButton(std::string_view name, Transform* parent, Vector2 anchor, Vec
         label->SetFontSize(fontSize);
         label->alignment = TextAlignment::MiddleCenter;
         label->raycastTarget = false;
+        // A caption too long for its button (a translation, say) shrinks instead of spilling out.
+        label->bestFit = true;
+        label->minFontSize = 12;
     }
     return button;
 }
@@ -87,8 +90,11 @@ GameObject* Dialog(std::string_view name, Transform* parent, Vector2 size, std::
     (void)edge;
     Image* card = Box("Card", dialog->transform(), at::centre, {0.0f, 0.0f}, size, palette::card);
     Box("TitleBand", card->transform(), at::top, {0.0f, 0.0f}, {size.x, 84.0f}, Color(0.11f, 0.16f, 0.3f, 1.0f));
-    Label("Title", card->transform(), at::top, {0.0f, -12.0f}, {size.x - 40.0f, 60.0f}, title, 46,
-          TextAlignment::MiddleCenter, titleColor);
+    // Clear of a close button in either top corner; a long title shrinks instead.
+    Text* heading = Label("Title", card->transform(), at::top, {0.0f, -12.0f}, {size.x - 170.0f, 60.0f}, title, 46,
+                          TextAlignment::MiddleCenter, titleColor);
+    heading->bestFit = true;
+    heading->minFontSize = 24;
     return dialog;
 }
 

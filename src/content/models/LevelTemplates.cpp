@@ -280,6 +280,7 @@ void BuildLevel(GameObject& root, const LevelData& level) {
     info->levelTime = level.levelTime;
     info->levelReward = level.levelReward;
     info->shortDescription = level.shortDescription;
+    info->trafficVehicles = level.traffic;
 }
 
 } // namespace

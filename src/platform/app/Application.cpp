@@ -8,11 +8,14 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/app/AppConfig.h"
 #include "platform/app/DataFolder.h"
+#include "platform/app/SignalWatch.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/net/Reachability.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Prefs.h"
@@ -23,21 +26,8 @@ namespace rs {
 
 namespace {
 
-std::atomic<bool> stopSignal{false};
 // The game's physics; one per application, stepped by the engine's fixed steps.
 std::unique_ptr<PhysicsWorld> physicsWorld;
-
-void OnSignal(int) { stopSignal.store(true); }
-
-void InstallSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a blocking read of automation input returns so the loop can stop.
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 } // namespace
 
@@ -66,6 +56,20 @@ Application::Application(AppOptions options)
     automation_ = std::make_unique<AutomationServer>([this] { RunFrame(); }, 1.0f / float(options_.fps));
     // Tools click through the pointer's own hit test, so a covered button refuses for them too.
     automation_->SetClickHandler(ClickAsPlayer);
+    automation_->Register("net", [](const nlohmann::json& request) { return NetCommand(request); });
+}
+
+// {"cmd":"net","reachable":true|false|null}: forces the network on or off, null gives the real
+// answer back; without "reachable" it only tells.
+nlohmann::json Application::NetCommand(const nlohmann::json& request) {
+    if (auto it = request.find("reachable"); it != request.end()) {
+        if (it->is_null()) Reachability::Force(std::nullopt);
+        else if (it->is_boolean()) Reachability::Force(it->get<bool>());
+        else return AutomationServer::Error("\"reachable\" must be true, false or null");
+    }
+    const auto forced = Reachability::forced();
+    return {{"ok", true}, {"reachable", Reachability::reachable()},
+            {"forced", forced ? nlohmann::json(*forced) : nlohmann::json(nullptr)}};
 }
 
 Application::~Application() {
@@ -74,10 +78,11 @@ Application::~Application() {
     physicsWorld.reset();
 }
 
-bool Application::signalled() { return stopSignal.load(); }
+bool Application::signalled() { return SignalWatch::signalled(); }
 
 bool Application::Start() {
-    InstallSignalHandlers();
+    SignalWatch::Install();
+    AppServices::SetDeveloperMode(options_.developer);
     auto folder = DataFolder::Prepare(options_.dataDir);
     if (!folder) return false;
     AppServices::SetPersistentDataPath(folder->string());
@@ -89,6 +94,7 @@ bool Application::Start() {
     }
     Log::OpenFile(logFile);
     Log::Info("Roadside starting; data folder ", folder->string());
+    AppConfig::Load(options_.configFile, *folder / AppConfig::fileName);
 
     store_ = SqliteSettingsStore::Open(*folder / "settings.db");
     Prefs::Use(store_.get());
@@ -111,8 +117,10 @@ bool Application::Start() {
 void Application::RunFrame() { RunFrame(1.0f / float(options_.fps)); }
 
 void Application::RunFrame(float seconds) {
+    SignalWatch::FrameBegin();
     engine_.Frame(seconds);
     if (afterFrame_) afterFrame_();
+    SignalWatch::FrameEnd();
 }
 
 int Application::Run() {
@@ -146,6 +154,9 @@ void Application::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     if (store_) {
+        // The scene goes first, while the store is still open: what it banks on the way out
+        // (a level's play time) is part of the last commit.
+        engine_.scenes().UnloadActiveScene();
         Prefs::Commit();
         Prefs::Use(nullptr);
         store_.reset();

@@ -13,7 +13,7 @@ class SettingsStore;
 
 // The process around the engine: data folder, log file, settings store, the frame loop
 // (headless or automation here; the window backend drives its own) and a clean shutdown on
-// quit or SIGINT/SIGTERM.
+// quit or SIGINT/SIGTERM/SIGHUP (see SignalWatch).
 class Application {
 public:
     explicit Application(AppOptions options);
@@ -43,6 +43,7 @@ public:
 
 private:
     class InputSystem;
+    static nlohmann::json NetCommand(const nlohmann::json& request);
     class StoreSystem;
 
     AppOptions options_;

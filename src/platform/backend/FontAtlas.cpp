@@ -80,6 +80,23 @@ float FontAtlas::Ascender(int pixelSize) {
     return float(Face(face_)->size->metrics.ascender) / 64.0f;
 }
 
+float FontAtlas::Advance(char32_t codePoint, int pixelSize) {
+    if (!face_) return -1.0f;
+    const uint64_t key = (uint64_t(codePoint) << 16) | uint64_t(pixelSize);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance;
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    if (!SetSize(pixelSize)) return -1.0f;
+    FT_Face face = Face(face_);
+    if (FT_Load_Char(face, FT_ULong(codePoint), FT_LOAD_DEFAULT) != 0 && FT_Load_Glyph(face, 0, FT_LOAD_DEFAULT) != 0) {
+        return -1.0f;
+    }
+    const float advance = float(face->glyph->advance.x) / 64.0f;
+    // Bounded like the atlas: a label cycling through many sizes must not grow this forever.
+    if (advances_.size() > 65536) advances_.clear();
+    advances_.emplace(key, advance);
+    return advance;
+}
+
 const FontAtlas::Glyph* FontAtlas::Get(char32_t codePoint, int pixelSize) {
     if (!face_) return nullptr;
     const uint64_t key = (uint64_t(codePoint) << 16) | uint64_t(pixelSize);

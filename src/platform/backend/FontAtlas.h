@@ -31,6 +31,9 @@ public:
 
     // Null when the glyph cannot be made (no font, or the atlas is full this frame).
     const Glyph* Get(char32_t codePoint, int pixelSize);
+    // A glyph's advance in pixels without putting it in the atlas (the text layout measures
+    // far more than a frame draws); negative when there is no font.
+    float Advance(char32_t codePoint, int pixelSize);
     // Distance from the top of a line to its baseline at a pixel size.
     float Ascender(int pixelSize);
     // Uploads new glyphs; the GL texture id (0 without a font).
@@ -50,6 +53,7 @@ private:
     std::string path_;
     int currentSize_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, float> advances_;
     std::vector<uint8_t> pixels_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool full_ = false;

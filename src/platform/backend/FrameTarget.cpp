@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/DataFileWriter.h"
 #include "platform/core/Log.h"
 #include "platform/media/Texture.h"
 
@@ -105,16 +106,10 @@ std::vector<uint8_t> ScalePicture(const std::vector<uint8_t>& src, int w, int h,
     return out;
 }
 
-bool WriteScreenshot(const FrameTarget& target, const std::string& path, double scale, std::string& error,
+bool WriteScreenshot(const FrameTarget& target, const std::string& name, double scale, std::string& error,
                      int* writtenWidth, int* writtenHeight) {
-    if (path.empty()) {
-        error = "the file name is empty";
-        return false;
-    }
-    if (path.find('\0') != std::string::npos) {
-        error = "the file name contains a NUL byte";
-        return false;
-    }
+    // Refused before anything is drawn, so a bad name costs no read-back.
+    if (error = DataFileWriter::CheckName(name); !error.empty()) return false;
     if (!std::isfinite(scale) || scale <= 0 || scale > 8) {
         error = "scale must be a number above 0 and at most 8";
         return false;
@@ -131,11 +126,15 @@ bool WriteScreenshot(const FrameTarget& target, const std::string& path, double 
         return false;
     }
     pixels = ScalePicture(pixels, target.width(), target.height(), w, h);
-    errno = 0;
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
-        error = "could not write '" + path + "'" + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, pixels.data(), w * 4)) {
+        error = "could not encode the picture";
         return false;
     }
+    if (error = DataFileWriter::Write(name, png); !error.empty()) return false;
     if (writtenWidth) *writtenWidth = w;
     if (writtenHeight) *writtenHeight = h;
     return true;

@@ -32,10 +32,10 @@ private:
 // Scales a top-row-first RGBA picture: box filter when shrinking, bilinear when growing.
 std::vector<uint8_t> ScalePicture(const std::vector<uint8_t>& rgba, int width, int height, int newWidth, int newHeight);
 
-// Writes the latest picture of `target` to a PNG file at `scale` times its size; on failure
-// returns false with the reason in `error`. Paths are used as given; empty ones and ones with a
-// NUL byte are refused.
-bool WriteScreenshot(const FrameTarget& target, const std::string& path, double scale, std::string& error,
+// Writes the latest picture of `target` at `scale` times its size as a new PNG file `name` in the
+// data folder (see DataFileWriter for the names it takes); on failure returns false with the
+// reason in `error`.
+bool WriteScreenshot(const FrameTarget& target, const std::string& name, double scale, std::string& error,
                      int* writtenWidth = nullptr, int* writtenHeight = nullptr);
 
 } // namespace rs

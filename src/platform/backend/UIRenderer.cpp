@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Utf8.h"
 #include "platform/media/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -59,38 +60,6 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-// Next code point of UTF-8 text; a broken sequence reads as U+FFFD and moves one byte on.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    if ((b0 & 0xE0) == 0xC0) extra = 1, cp = b0 & 0x1F;
-    else if ((b0 & 0xF0) == 0xE0) extra = 2, cp = b0 & 0x0F;
-    else if ((b0 & 0xF8) == 0xF0) extra = 3, cp = b0 & 0x07;
-    else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + std::size_t(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + std::size_t(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += std::size_t(extra) + 1;
-    return cp;
 }
 
 } // namespace
@@ -295,42 +264,30 @@ void UIRenderer::DrawImage(Image& image, const ScreenRect& r, const Color& tint)
 void UIRenderer::DrawText(Text& text, UIRect& rect, const Color& tint) {
     const std::string& s = text.text();
     if (s.empty() || !font_.ok()) return;
+    // The label's own layout (its line breaks and best-fit size, measured with this font), so
+    // what the game measures is what the player sees.
+    const std::vector<Text::Line>& lines = text.lines();
     const std::vector<UIVertex>& corners = text.vertices();   // effects' colours, four per glyph
     const ScreenRect r = rect.screenRect();
-    const float scale = rect.canvas() ? rect.canvas()->scaleFactor() : 1.0f;
-    const float size = float(text.fontSize()) * scale;
+    const float size = text.drawnPixelSize();
     const int px = FontAtlas::ClampPixelSize(size);
     const float lineHeight = size * Text::lineHeightPerSize;
     const float ascender = font_.Ascender(px);
-    const int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
-    int lines = 1;
-    for (char ch : s) lines += ch == '\n';
-    const float blockHeight = float(lines) * lineHeight;
-    float top = r.yMax();
-    if (row == 1) top = r.yMax() - (r.height - blockHeight) * 0.5f;
-    else if (row == 2) top = r.y + blockHeight;
+    const int column = int(text.alignment) % 3;
+    const float top = text.textBounds().yMax();
 
     const unsigned atlas = font_.Texture();
     std::size_t glyphIndex = 0;   // visible glyphs, as the label's own mesh counts them
-    std::size_t i = 0;
-    int line = 0;
-    while (i <= s.size()) {
-        std::size_t end = s.find('\n', i);
-        if (end == std::string::npos) end = s.size();
-        float width = 0;
-        for (std::size_t k = i; k < end;) {
-            const char32_t cp = NextCodePoint(s, k);
-            if (const FontAtlas::Glyph* g = font_.Get(cp == '\t' ? U' ' : cp, px)) width += g->advance * (cp == '\t' ? 4 : 1);
-        }
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const Text::Line& l = lines[line];
         float x = r.x;
-        if (column == 1) x = r.x + (r.width - width) * 0.5f;
-        else if (column == 2) x = r.xMax() - width;
+        if (column == 1) x = r.x + (r.width - l.width) * 0.5f;
+        else if (column == 2) x = r.xMax() - l.width;
         const float baseline = std::round(top - float(line) * lineHeight - ascender - (lineHeight - size) * 0.5f);
         x = std::round(x);
-        for (std::size_t k = i; k < end;) {
-            const char32_t cp = NextCodePoint(s, k);
+        for (std::size_t k = l.begin; k < l.end;) {
+            const char32_t cp = utf8::Next(s, k);
             const bool blank = cp == ' ' || cp == '\t';
-            const FontAtlas::Glyph* g = font_.Get(cp == '\t' ? U' ' : cp, px);
             Color c[4];
             for (int q = 0; q < 4; ++q) c[q] = text.color;
             if (!blank) {
@@ -339,8 +296,8 @@ void UIRenderer::DrawText(Text& text, UIRect& rect, const Color& tint) {
                 }
                 ++glyphIndex;
             }
-            if (!g) continue;
-            if (!blank && g->width > 0 && g->height > 0) {
+            const FontAtlas::Glyph* g = blank ? nullptr : font_.Get(cp, px);
+            if (g && g->width > 0 && g->height > 0) {
                 // The atlas texture is bound per batch, so it is fetched before the first glyph.
                 Use(atlas, true);
                 const float x0 = x + float(g->left), y1 = baseline + float(g->top);
@@ -355,10 +312,8 @@ void UIRenderer::DrawText(Text& text, UIRect& rect, const Color& tint) {
                 Triangle(bl, tl, tr);
                 Triangle(bl, tr, br);
             }
-            x += g->advance * (cp == '\t' ? 4 : 1);
+            x += Text::Advance(cp, size);
         }
-        ++line;
-        i = end + 1;
     }
 }
 

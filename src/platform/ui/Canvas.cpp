@@ -67,7 +67,8 @@ void Canvas::Layout() {
     float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 1.0f;
     // Blended in log space, so a screen twice as wide and half as tall comes out at scale 1.
     const float logW = std::log2(w / refW), logH = std::log2(h / refH);
-    scaleFactor_ = std::exp2(logW + (logH - logW) * match);
+    scaleFactor_ = screenMatchMode == ScreenMatchMode::Expand ? std::exp2(std::min(logW, logH))
+                                                              : std::exp2(logW + (logH - logW) * match);
     const float unitsW = w / scaleFactor_, unitsH = h / scaleFactor_;
 
     if (UIRect* own = GetComponent<UIRect>()) {
@@ -112,6 +113,9 @@ void Canvas::LayoutNode(UIRect& node, float px, float py, float pw, float ph) {
 void Canvas::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
     v.Field("referenceResolution", referenceResolution);
+    v.Property("screenMatchMode", [this] { return int(screenMatchMode); }, [this](int m) {
+        screenMatchMode = m == int(ScreenMatchMode::Expand) ? ScreenMatchMode::Expand : ScreenMatchMode::MatchWidthOrHeight;
+    });
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
     v.Field("sortingOrder", sortingOrder);
     v.ReadOnly("scaleFactor", scaleFactor_);

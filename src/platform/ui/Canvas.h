@@ -10,13 +10,19 @@ namespace rs {
 
 class UIRect;
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
 // The root of a widget tree. Screens are authored on a 1280x720 reference; the canvas scales
 // that to the real screen, following the height, the width or a blend (matchWidthOrHeight 0 =
 // width, 1 = height). Canvases with a higher sortingOrder draw, and take the pointer, above the
-// others; among equals, the one enabled later is on top.
+// others; among equals, the one enabled later is on top. With ScreenMatchMode::Expand the whole
+// reference layout stays on screen at any aspect ratio: the canvas keeps the reference size
+// along the screen's tighter side and grows along the other (1280x960 units at 4:3, 1706x720
+// at 21:9), so corner-pinned widgets move apart instead of into each other.
 class Canvas final : public Behaviour {
 public:
     Vector2 referenceResolution{1280.0f, 720.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 1.0f;
     int sortingOrder = 0;
 
