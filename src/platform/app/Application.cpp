@@ -15,8 +15,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/RemoteSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -50,6 +52,8 @@ Application::Application(AppOptions options)
     if (options_.fps <= 0) options_.fps = 60;
     Log::SetStderr(options_.logToStderr);
     engine_.AddSystem(input_.get());
+    // Finished web requests are handed back right after input, before anything updates.
+    engine_.AddSystem(&HttpClient::Instance());
     engine_.AddSystem(storeSystem_.get());
     if (!physicsWorld) physicsWorld = std::make_unique<PhysicsWorld>();
     engine_.AddSystem(physicsWorld.get());
@@ -75,6 +79,7 @@ nlohmann::json Application::NetCommand(const nlohmann::json& request) {
 Application::~Application() {
     Shutdown();
     engine_.RemoveSystem(physicsWorld.get());
+    engine_.RemoveSystem(&HttpClient::Instance());
     physicsWorld.reset();
 }
 
@@ -95,6 +100,7 @@ bool Application::Start() {
     Log::OpenFile(logFile);
     Log::Info("Roadside starting; data folder ", folder->string());
     AppConfig::Load(options_.configFile, *folder / AppConfig::fileName);
+    RemoteSettings::Start(*folder, AppConfig::GetString("remoteSettingsUrl"));
 
     store_ = SqliteSettingsStore::Open(*folder / "settings.db");
     Prefs::Use(store_.get());
@@ -163,6 +169,8 @@ void Application::Shutdown() {
     }
     // Events still queued for the analytics file are written before the process goes.
     AnalyticsSdk::ShutdownDefault();
+    // Requests still running are dropped; nothing of theirs is delivered after this.
+    HttpClient::Shutdown();
     Log::CloseFile();
 }
 
