@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
                                     ->check(CLI::Range(1, rs::CareerAutoplay::kMaxLevels));
     // The per-level player process the --autoplay run starts; not for people.
     cli.add_option("--autoplay-one", autoplayOne)->group("")->check(CLI::Range(0, rs::LevelData::kCount - 1));
+    cli.add_flag("--dev", options.developer, "Developer keys: O fails the level, P snaps the car onto its spot");
     cli.add_option("--seed", options.trafficSeed, "Traffic seed, so a run plays the same again")->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);

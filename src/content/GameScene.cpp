@@ -12,6 +12,7 @@
 #include "game/gameplay/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/kits/CameraShake.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/TrafficSystem.h"
 #include "platform/media/Camera.h"
@@ -53,6 +54,8 @@ View BuildView() {
     view.follow = cameraObject->AddComponent<FollowCamera>();
     view.follow->distance = 7.0f;
     view.follow->height = 3.2f;
+    // After the follow camera, so the jolt of a hit goes on top of the pose it set this frame.
+    cameraObject->AddComponent<CameraShake>();
 
     // The gift's coin burst, just in front of the lens so it fills the view wherever we are.
     GameObject* burst = GameObject::Create("CoinsPS", cameraObject->transform());

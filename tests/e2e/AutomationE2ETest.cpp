@@ -327,6 +327,20 @@ TEST_F(AutomationE2E, CommandLineErrors) {
         else EXPECT_FALSE(r.err.empty()) << "a usage error says what was wrong";
     }
 
+    // The README's options table names every option the help lists.
+    const std::string readme = ReadText(ROADSIDE_README);
+    const std::string help = RunToEnd(dir.path(), {"--help"}).out;
+    std::istringstream lines(help);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto dash = line.find("--");
+        if (dash == std::string::npos || line.find_first_not_of(" -h,") < dash) continue;
+        const std::string option = line.substr(dash, line.find_first_of(" \t", dash) - dash);
+        ++options;
+        EXPECT_NE(readme.find("`" + option), std::string::npos) << option << " is missing from README.md";
+    }
+    EXPECT_GT(options, 10);
+
     RunResult r = RunToEnd(dir.path(), {"--headless", "--automation", "--scene", "nosuch", "--data-dir", data});
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("nosuch"), std::string::npos) << r.err;

@@ -23,7 +23,7 @@ class WashE2E : public ::testing::TestWithParam<Case> {};
 TEST_P(WashE2E, TheWashWinsTheLevel) {
     const Case c = GetParam();
     TempDir dir;
-    Game game(dir.path(), {});
+    Game game(dir.path(), {"--dev"});
     game.ChooseChallengeLevel(kWashLevel);
     // Through the profile, which keeps the balance it read at start-up.
     game.Ok({{"cmd", "set"}, {"target", "DatabaseManager.coins"}, {"value", 100}});

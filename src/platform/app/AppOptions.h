@@ -16,6 +16,7 @@ struct AppOptions {
     std::string scene;        // empty: the scene at build index 0
     bool automation = false;  // JSON-lines commands on stdin, replies on stdout
     bool logToStderr = true;
+    bool developer = false;   // --dev: developer shortcuts on
     long trafficSeed = -1;    // --seed: the traffic's seed, so a run can be played again (< 0: the scene's own)
     // Windowed runs only.
     int windowWidth = 1280;

@@ -16,6 +16,7 @@ struct State {
     std::string dataPath;
     std::function<void(const std::string&)> opener;
     AppServices::ScreenCapturer capturer;
+    bool developer = false;
 };
 
 State& state() {
@@ -38,6 +39,10 @@ void AppServices::SetPackageId(std::string_view id) {
 const std::string& AppServices::persistentDataPath() { return state().dataPath; }
 
 void AppServices::SetPersistentDataPath(std::string_view path) { state().dataPath = path; }
+
+bool AppServices::developerMode() { return state().developer; }
+
+void AppServices::SetDeveloperMode(bool on) { state().developer = on; }
 
 bool AppServices::OpenURL(std::string_view url) {
     std::string text(url);

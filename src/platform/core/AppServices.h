@@ -37,6 +37,11 @@ public:
 
     static void Quit();
 
+    // Started with --dev: the developer shortcuts (fail the level, snap onto the spot) work.
+    // Off for players, so a stray key never ends their level.
+    static bool developerMode();
+    static void SetDeveloperMode(bool on);
+
     // Back to the start-up state (tests).
     static void Reset();
 };
