@@ -87,7 +87,7 @@ const std::vector<AchievementData>& ShippedAchievements() {
     static const std::vector<AchievementData> shipped = [] {
         const std::filesystem::path file = DataFiles::Find("achievements.json");
         if (file.empty()) {
-            Log::Error("achievements.json: not found next to the game or in ", DataFiles::SourceDir().string(),
+            Log::Error("achievements.json: not found in ", DataFiles::Where(),
                        "; the panel has no achievements");
             return std::vector<AchievementData>{};
         }

@@ -115,7 +115,7 @@ std::shared_ptr<const LocalizationData> ShippedLocalisation() {
         const std::filesystem::path file = DataFiles::Find("localisation.json");
         auto data = std::make_shared<LocalizationData>();
         if (file.empty()) {
-            Log::Error("localisation.json: not found next to the game or in ", DataFiles::SourceDir().string(),
+            Log::Error("localisation.json: not found in ", DataFiles::Where(),
                        "; every label keeps its designed text");
         } else {
             *data = LoadLocalisation(file).data;

@@ -9,7 +9,7 @@ namespace {
 class AchievementsPanel : public MenusTest {
 protected:
     void Build(int coins = 0) {
-        MakeProfile(coins);
+        MakeLongLived(coins);
         BuildScope build;
         GameObject* root = GameObject::Create("Achievements");
         root->SetActive(false);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The home screen's controllers in isolation: a profile, a sound manager with named clips, and
-// panels as plain objects the controllers show and hide.
+// The home screen's controllers on plain objects: a profile, a sound manager with named clips
+// whose plays are recorded, and panels that are only shown or hidden.
 
 #include <string>
 #include <vector>
@@ -9,38 +9,44 @@
 #include "game/GameTestSupport.h"
 #include "game/audio/SoundManager.h"
 #include "game/profile/DatabaseManager.h"
+#include "platform/core/Recorder.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
+#include "platform/ui/Text.h"
 
 namespace rs::test {
 
 class MenusTest : public GameTest {
 protected:
-    // Profile keys are written before the profile exists, as a stored save would be. A table
-    // test building again keeps the live profile and gives it the new balance.
-    void MakeProfile(int coins = 0) {
+    MenusTest() { Recorder::Clear(); }
+
+    // The long-lived objects the start-up scene makes. Profile keys are written before the
+    // profile exists, as a stored save would be, so `coins` goes through the profile's cache. A
+    // table test making them again keeps the live ones and gives the profile the new balance.
+    void MakeLongLived(int coins = 0) {
         Prefs::SetInt("Coins", coins);
-        if (profile) {
+        if (profile && profile == DatabaseManager::instance.get()) {
             profile->coins = coins;
             return;
         }
-        profile = Make<DatabaseManager>("DatabaseManager");
-        BuildScope build;
-        GameObject* root = GameObject::Create("SoundManager");
-        sound = root->AddComponent<SoundManager>();
-        sound->soundsAudioSource = GameObject::Create("Effects", root->transform())->AddComponent<AudioSource>();
-        sound->buttonClickClip = Clip("click");
-        sound->purchaseClip = Clip("purchase");
+        profile = Make<DatabaseManager>("Profile");
+        sound = Make<SoundManager>("Sound", [](SoundManager& s) {
+            s.soundsAudioSource = GameObject::Create("Effects")->AddComponent<AudioSource>();
+            s.buttonClickClip = Clip("click");
+            s.purchaseClip = Clip("purchase");
+        });
     }
 
     static std::shared_ptr<AudioClip> Clip(const char* name) {
-        return AudioClip::Generate(name, 0.1, 8000, [](double) { return 0.1f; });
+        return AudioClip::Generate(name, 0.05, 8000, [](double) { return 0.1f; });
     }
     static GameObject* Panel(const std::string& name, bool shown = false) {
         GameObject* panel = GameObject::Create(name);
         panel->SetActive(shown);
         return panel;
     }
+    static Text* Label(const std::string& name) { return GameObject::Create(name)->AddComponent<Text>(); }
+
     // The clips played since the last call, by name.
     static std::vector<std::string> Clips() {
         std::vector<std::string> out;
@@ -48,6 +54,12 @@ protected:
             if (e["event"] == "oneshot") out.push_back(e["clip"].get<std::string>());
         }
         return out;
+    }
+    // Button clicks since the last call.
+    static int Clicks() {
+        int n = 0;
+        for (const std::string& clip : Clips()) n += clip == "click";
+        return n;
     }
 
     DatabaseManager* profile = nullptr;

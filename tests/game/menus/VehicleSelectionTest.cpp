@@ -16,7 +16,7 @@ namespace {
 class Showroom : public MenusTest {
 protected:
     void Build(int coins = 0) {
-        MakeProfile(coins);
+        MakeLongLived(coins);
         BuildScope build;
         camera = GameObject::Create("ShowroomCamera")->AddComponent<CameraRotate>();
         camera->isMainMenu = true;
