@@ -26,6 +26,9 @@ constexpr float kApproach = 8.0f;        // straight run-in behind the end pose
 constexpr float kCruiseKmh = 42.0f;
 constexpr float kBrakeMs2 = 3.0f;        // planned deceleration, well inside what the brakes do
 constexpr float kArriveMetres = 0.7f;
+// Inside the spot's centre volume with a margin: half of 1.3 m across, of 1.8 m along.
+constexpr float kSettleSide = 0.45f;
+constexpr float kSettleAlong = 0.5f;
 constexpr float kDeg = 57.2957795f;
 
 bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
@@ -218,6 +221,8 @@ void Autopilot::Plan(GameManager& gm) {
     }
     segment_ = 0;
     drive_ = Drive::Following;
+    settleFor_ = 0.0f;
+    reversingIn_ = false;
     std::ostringstream route;
     for (const Vector3& p : path_) route << " (" << p.x << ", " << p.z << ")";
     Log::Info("Autopilot: route", route.str());
@@ -360,13 +365,7 @@ void Autopilot::Follow(GameManager& gm, VehicleController& car, float dt) {
     const float toEnd = Flat(pos, endPos_);
 
     if (drive_ == Drive::Arrived || (remaining < kArriveMetres && toEnd < 2.5f)) {
-        // On the spot: stop and let the parking bar fill; creep on if the stop fell short.
-        drive_ = Drive::Arrived;
-        Key(KeyCode::W, false);
-        Key(KeyCode::A, false);
-        Key(KeyCode::D, false);
-        Key(KeyCode::S, speed > 1.0f);
-        if (toEnd > 2.5f && speed < 0.5f) drive_ = Drive::Planning;
+        Settle(pos, yaw, speed, dt);
         return;
     }
 
@@ -423,6 +422,48 @@ void Autopilot::Follow(GameManager& gm, VehicleController& car, float dt) {
         stillFor_ = 0.0f;
         drive_ = Drive::Reversing;
         reverseFor_ = 1.0f;
+    }
+}
+
+void Autopilot::Settle(const Vector3& pos, float yaw, float speed, float dt) {
+    // On the spot: the bar fills only with the car's middle over the bay's centre and the car
+    // at a stand, so stop there, creeping on or back a little when the stop fell short or long.
+    drive_ = Drive::Arrived;
+    const float dx = pos.x - endPos_.x, dz = pos.z - endPos_.z;
+    const float along = dx * endFwd_.x + dz * endFwd_.z;
+    const float side = dx * endFwd_.z - dz * endFwd_.x;
+    Key(KeyCode::A, false);
+    Key(KeyCode::D, false);
+    settleFor_ += dt;
+    if (std::abs(side) > kSettleSide || std::hypot(dx, dz) > 2.5f || settleFor_ > 8.0f) {
+        // Too far off to the side to creep in: back out and come in again.
+        Key(KeyCode::W, false);
+        Key(KeyCode::S, speed > 0.5f);
+        if (speed < 0.5f) {
+            note_ = "missed the bay's centre; coming in again";
+            drive_ = Drive::Reversing;
+            reverseFor_ = 2.0f;
+            settleFor_ = 0.0f;
+        }
+        return;
+    }
+    const float creepKmh = 2.5f;
+    if (along < -kSettleAlong) {
+        Key(KeyCode::S, speed > creepKmh + 2.0f);
+        Key(KeyCode::W, speed < creepKmh);
+        const float err = TurnTo(yaw, endPos_.x + endFwd_.x * 3.0f - pos.x, endPos_.z + endFwd_.z * 3.0f - pos.z);
+        Key(KeyCode::D, err > 4.0f);
+        Key(KeyCode::A, err < -4.0f);
+    } else if (along > kSettleAlong) {
+        // Past it: brake, then roll back slowly (the brake pedal reverses once the car stands).
+        if (speed < 0.5f) reversingIn_ = true;
+        Key(KeyCode::W, false);
+        Key(KeyCode::S, !reversingIn_ || speed < creepKmh);
+    } else {
+        // In: stop whichever way the car still rolls.
+        Key(KeyCode::W, reversingIn_ && speed > 0.3f);
+        Key(KeyCode::S, !reversingIn_ && speed > 0.3f);
+        if (speed <= 0.3f) reversingIn_ = false;
     }
 }
 

@@ -37,6 +37,7 @@ private:
 
     void Plan(GameManager& gm);
     void Follow(GameManager& gm, VehicleController& car, float dt);
+    void Settle(const Vector3& pos, float yaw, float speed, float dt);
     void Paint(float dt);
     bool Click(const char* path);
     void Key(KeyCode key, bool down);
@@ -56,6 +57,8 @@ private:
     float waitedTraffic_ = 0;  // seconds held up by one car in the way
     float reverseFor_ = 0;
     float graceFor_ = 0;       // no stuck check while a ticket or a click settles
+    float settleFor_ = 0;      // seconds spent stopping on the spot
+    bool reversingIn_ = false; // rolling back onto an overshot spot
     int replans_ = 0;
     int hitsSeen_ = 0;
     std::vector<Vector3> stuckCars_;   // cars that would not clear, avoided on the next plan

@@ -269,7 +269,8 @@ std::string AutoplayRunner::ResultLine(int level, const std::string& type, const
     std::ostringstream line;
     line << level << " " << type << " " << (won ? "won" : "lost");
     if (!won) line << " (" << reason << ")";
-    line << ", " << std::max(secondsLeft, 0) << " s left, coins " << coins << ", hits " << hits << ", replans "
+    const int clock = gm && gm->levelInfo ? gm->levelInfo->levelTime : 0;
+    line << ", " << std::max(secondsLeft, 0) << " s left of " << clock << ", coins " << coins << ", hits " << hits << ", replans "
          << pilot.replans();
     return line.str();
 }

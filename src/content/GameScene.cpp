@@ -1,6 +1,8 @@
 #include "content/GameScene.h"
 
+#include "content/LongLivedObjects.h"
 #include "content/hud/GameHud.h"
+#include "content/hud/HudLocalisation.h"
 #include "content/hud/SpriteTint.h"
 #include "content/models/LevelTemplates.h"
 #include "content/models/PaintVehicleTemplates.h"
@@ -8,21 +10,17 @@
 #include "content/stations/DamageRig.h"
 #include "content/stations/MakeoverRig.h"
 #include "content/world/ComplexWorld.h"
-#include "game/ads/AdMob_QV.h"
-#include "game/audio/SoundManager.h"
 #include "game/gameplay/GameManager.h"
-#include "game/profile/DatabaseManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/kits/CameraShake.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/TrafficSystem.h"
-#include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/RenderSettings.h"
-#include "platform/media/SoundSynth.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -32,31 +30,6 @@ namespace rs {
 namespace {
 
 const Color sky{0.58f, 0.78f, 0.96f, 1.0f};
-
-// The profile, the sound manager and the banner wrapper normally come from the earlier scenes and
-// live on; a level opened directly (a developer, a test) makes its own so it runs the same way.
-void EnsureLongLivedObjects() {
-    if (!DatabaseManager::instance) GameObject::Create("DatabaseManager")->AddComponent<DatabaseManager>();
-    if (!AdMob_QV::instance) GameObject::Create("AdMob_QV")->AddComponent<AdMob_QV>();
-    if (SoundManager::instance) return;
-    GameObject* object = GameObject::Create("SoundManager");
-    auto* music = object->AddComponent<AudioSource>();
-    music->SetClip(SoundSynth::Get("BackgroundMusic"));
-    music->loop = true;
-    music->SetVolume(0.5f);
-    auto* effects = GameObject::Create("Effects", object->transform())->AddComponent<AudioSource>();
-    effects->playOnAwake = false;
-    auto* sound = object->AddComponent<SoundManager>();
-    sound->bgAudioSource = music;
-    sound->soundsAudioSource = effects;
-    sound->buttonClickClip = SoundSynth::Get("ButtonClick");
-    sound->coinPickClip = SoundSynth::Get("CoinPickup");
-    sound->purchaseClip = SoundSynth::Get("Purchase");
-    sound->levelCompleteClip = SoundSynth::Get("LevelComplete");
-    sound->coinsCounting = SoundSynth::Get("CoinCounting");
-    sound->brilliant = SoundSynth::Get("Brilliant");
-    sound->coinsBlastClip = SoundSynth::Get("CoinsPaid");
-}
 
 struct View {
     FollowCamera* follow = nullptr;
@@ -86,6 +59,8 @@ View BuildView() {
     view.follow->fitToTarget = true;
     view.follow->fieldOfView = 52.0f;
     camera->fieldOfView = 52.0f;
+    // After the follow camera, so the jolt of a hit goes on top of the pose it set this frame.
+    cameraObject->AddComponent<CameraShake>();
 
     // The gift's coin burst, just in front of the lens so it fills the view wherever we are.
     GameObject* burst = GameObject::Create("CoinsPS", cameraObject->transform());
@@ -184,6 +159,7 @@ void BuildGameScene() {
     ComplexWorld world = BuildComplexWorld();
     View view = BuildView();
     GameHud hud = BuildGameHud();
+    LocaliseGameHud(hud);
 
     // The end-of-level ad caller; shown by the leave step before the next scene loads.
     GameObject* adsCallerEnd = GameObject::Create("AdsCallerEnd");

@@ -101,13 +101,16 @@ struct BrokenCase {
     std::function<void(nlohmann::json&)> edit;   // null: the text below is used as is
     const char* text;
     const char* expectedLine;                    // a fragment of one error line
+    const char* number = nullptr;                // spliced in as written where the edit put "@number"
 
     // The file as the loader sees it: the good data with this case's edit, or the raw text.
     std::string Text(const nlohmann::json& good) const {
         if (!edit) return text ? text : "";
         nlohmann::json j = good;
         edit(j);
-        return j.dump();
+        std::string out = j.dump();
+        if (number) out.replace(out.find("\"@number\""), 9, number);
+        return out;
     }
 };
 
@@ -137,6 +140,16 @@ TEST_F(ContentTest, BrokenVehicleFilesLogTheFieldAndFallBack) {
          "vehicles.json: vehicle 8: field \"driving.mass\" is 1000000000, expected 300..20000"},
         {"bad colour", [](nlohmann::json& j) { j["vehicles"][9]["colors"]["body"] = "red"; }, nullptr,
          "vehicles.json: vehicle 9: field \"colors.body\" is \"red\", expected a colour"},
+        // Numbers beyond a double spoil only their own field, not the whole file.
+        {"price past any number", vehicle(10, "price", "@number"), nullptr,
+         "vehicles.json: vehicle 10: field \"price\" is a number of 400 characters (beyond any number's range), "
+         "expected a whole number; using 10000",
+         "4444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444"
+         "4444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444"
+         "4444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444"
+         "4444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444444"},
+        {"speed past any number", vehicle(11, "speed", "@number"), nullptr,
+         "vehicles.json: vehicle 11: field \"speed\" is -1e400 (beyond any number's range), expected a number", "-1e400"},
     };
     const VehicleData fallback = VehicleData::Fallback();
     for (const BrokenCase& c : cases) {
@@ -226,6 +239,10 @@ TEST_F(ContentTest, BrokenLevelFilesLogTheFieldAndBecomeParkLevels) {
         {{"coin not a point", [](nlohmann::json& j) { j["levels"][13]["coins"][0] = "x"; }, nullptr,
           "levels.json: level 13: field \"coins[0]\" is \"x\", expected [x, y, z]"},
          13},
+        {{"time past any number", level(14, "levelTime", "@number"), nullptr,
+          "levels.json: level 14: field \"levelTime\" is 1e400 (beyond any number's range), expected a whole number",
+          "1e400"},
+         14},
     };
     const LevelList shipped = ParseLevels(good.dump());
     for (const LevelCase& lc : cases) {

@@ -63,7 +63,7 @@ TEST_F(AutomationE2E, FullSessionAgainstTheSandbox) {
 
     json scene = game.Ok({{"cmd", "scene"}});
     EXPECT_EQ(scene["name"], "sandbox");
-    EXPECT_EQ(scene["buildIndex"], 0);
+    EXPECT_EQ(scene["buildIndex"], 91);
 
     // The hierarchy as built.
     json root = game.Ok({{"cmd", "find"}, {"path", "Sandbox"}});
@@ -209,10 +209,10 @@ TEST_F(AutomationE2E, FullSessionAgainstTheSandbox) {
     EXPECT_EQ(game.Ok({{"cmd", "scene"}})["name"], "sandbox");
 
     // Reloading starts the scene afresh.
-    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"index", 0}})["name"], "sandbox");
+    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"index", 91}})["name"], "sandbox");
     EXPECT_EQ(game.Get("SandboxCounter.seconds"), 0);
     EXPECT_EQ(game.Ok({{"cmd", "find"}, {"path", "Sandbox/Panel"}})["active"], false);
-    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"scene", "sandbox"}})["buildIndex"], 0);
+    EXPECT_EQ(game.Ok({{"cmd", "load"}, {"scene", "sandbox"}})["buildIndex"], 91);
 
     EXPECT_EQ(game.QuitAndWait(), 0);
     EXPECT_EQ(game.process().ReadAll(2s), "") << "nothing may follow the reply to quit";
@@ -220,7 +220,7 @@ TEST_F(AutomationE2E, FullSessionAgainstTheSandbox) {
 
 TEST_F(AutomationE2E, SettingsWrittenInOneRunAreReadInTheNext) {
     {
-        Game game(dir.path(), {});
+        Game game(dir.path(), {"--scene", "sandbox"});
         game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "E2E.Best"}, {"type", "int"}, {"value", 41}});
         game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "E2E.Plate"}, {"type", "string"}, {"value", "RS 01"}});
         game.Ok({{"cmd", "click"}, {"path", "Sandbox/StartButton"}});
@@ -230,7 +230,7 @@ TEST_F(AutomationE2E, SettingsWrittenInOneRunAreReadInTheNext) {
     EXPECT_TRUE(fs::exists(dir.path() / "settings.db"));
     EXPECT_TRUE(fs::exists(dir.path() / "roadside.log"));
     {
-        Game game(dir.path(), {});
+        Game game(dir.path(), {"--scene", "sandbox"});
         EXPECT_EQ(game.Ok({{"cmd", "pref"}, {"op", "get"}, {"key", "E2E.Best"}})["value"], 41);
         EXPECT_EQ(game.Ok({{"cmd", "pref"}, {"op", "get"}, {"key", "E2E.Plate"}})["value"], "RS 01");
         // The button adds to what the last run saved.
@@ -241,7 +241,7 @@ TEST_F(AutomationE2E, SettingsWrittenInOneRunAreReadInTheNext) {
         EXPECT_EQ(game.QuitAndWait(), 0);
     }
     {
-        Game game(dir.path(), {});
+        Game game(dir.path(), {"--scene", "sandbox"});
         EXPECT_EQ(game.Ok({{"cmd", "pref"}, {"op", "keys"}})["keys"], json({"E2E.Only"}));
         EXPECT_EQ(game.QuitAndWait(), 0);
     }
@@ -326,6 +326,20 @@ TEST_F(AutomationE2E, CommandLineErrors) {
         if (c.code == 0) EXPECT_NE(r.out.find("--data-dir"), std::string::npos) << "help lists the options";
         else EXPECT_FALSE(r.err.empty()) << "a usage error says what was wrong";
     }
+
+    // The README's options table names every option the help lists.
+    const std::string readme = ReadText(ROADSIDE_README);
+    const std::string help = RunToEnd(dir.path(), {"--help"}).out;
+    std::istringstream lines(help);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const auto dash = line.find("--");
+        if (dash == std::string::npos || line.find_first_not_of(" -h,") < dash) continue;
+        const std::string option = line.substr(dash, line.find_first_of(" \t", dash) - dash);
+        ++options;
+        EXPECT_NE(readme.find("`" + option), std::string::npos) << option << " is missing from README.md";
+    }
+    EXPECT_GT(options, 10);
 
     RunResult r = RunToEnd(dir.path(), {"--headless", "--automation", "--scene", "nosuch", "--data-dir", data});
     EXPECT_NE(r.code, 0);

@@ -53,7 +53,9 @@ TEST_P(GameplayE2E, ParkingWinsTheLevel) {
         EXPECT_FALSE(game.Get("GameManager.timerText.text").get<std::string>().empty());
 
         KeyDriver driver(game, LevelRoute(c.level));
-        ASSERT_TRUE(driver.DriveToTheEnd(c.seconds)) << "the level did not end within " << c.seconds << " s";
+        ASSERT_TRUE(driver.DriveToTheEnd(c.seconds))
+            << "the level did not end within " << c.seconds << " s; the car stands at "
+            << game.Get("GameManager.vehicleTransform.position").dump();
         game.Ok({{"cmd", "advance"}, {"seconds", 1.5}});
         EXPECT_EQ(game.Get("GameManager.isGameOver"), true);
         EXPECT_EQ(game.Get("GameManager.missionCompletePanel.activeSelf"), true);

@@ -56,19 +56,30 @@ private:
         const float yaw = game_.Get("GameManager.vehicleTransform.eulerAngles")[1].get<float>();
         const float speed = game_.Get("VehicleController.speedKmh").get<float>();
         const bool last = next_ + 1 == route_.size();
-        const float dx = route_[next_].x - pos[0].get<float>();
-        const float dz = route_[next_].z - pos[2].get<float>();
-        const float dist = std::hypot(dx, dz);
+        float dx = route_[next_].x - pos[0].get<float>();
+        float dz = route_[next_].z - pos[2].get<float>();
+        float dist = std::hypot(dx, dz);
         if (!last && dist < 4.0f) {
             ++next_;
             return;
+        }
+        if (last) {
+            // Aim past the end along the last leg so the wheel never chases a point under the
+            // car, and measure what is left along that leg.
+            const RoutePoint a = route_[next_ - 1], b = route_[next_];
+            const float len = std::max(1e-3f, std::hypot(b.x - a.x, b.z - a.z));
+            const float ux = (b.x - a.x) / len, uz = (b.z - a.z) / len;
+            dist = std::max(0.0f, dx * ux + dz * uz);
+            dx += ux * 3.0f;
+            dz += uz * 3.0f;
         }
         const float want = std::atan2(dx, dz) * 57.29578f;
         const float err = std::fmod(want - yaw + 540.0f, 360.0f) - 180.0f;
         Key("A", err < -4.0f);
         Key("D", err > 4.0f);
-        const float cruise = last ? std::clamp(dist * 3.0f, 3.0f, 25.0f) : 25.0f;
-        if (last && dist < 1.5f) {
+        // The bar fills with the car's middle over the bay's centre: creep the last metres.
+        const float cruise = last ? std::clamp(dist * 2.5f, 2.5f, 25.0f) : 25.0f;
+        if (last && dist < 0.45f) {
             Key("W", false);
             Key("S", speed > 0.5f);
         } else {

@@ -13,7 +13,7 @@ constexpr int kMakeoverLevel = 6;   // the first makeover of data/levels.json
 
 TEST(MakeoverE2E, PaintStickerAndDoneWinTheLevelThreeSecondsLater) {
     TempDir dir;
-    Game game(dir.path(), {});
+    Game game(dir.path(), {"--dev"});
     game.ChooseChallengeLevel(kMakeoverLevel);
     ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
     game.Ok({{"cmd", "step"}, {"frames", 120}});

@@ -21,7 +21,7 @@ class StationsE2E : public ::testing::TestWithParam<Case> {};
 TEST_P(StationsE2E, TheStationWinsTheLevelAtItsTime) {
     const Case c = GetParam();
     TempDir dir;
-    Game game(dir.path(), {});
+    Game game(dir.path(), {"--dev"});
     game.ChooseChallengeLevel(c.level);
     ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
     game.Ok({{"cmd", "step"}, {"frames", 120}});

@@ -23,9 +23,10 @@ class WashE2E : public ::testing::TestWithParam<Case> {};
 TEST_P(WashE2E, TheWashWinsTheLevel) {
     const Case c = GetParam();
     TempDir dir;
-    Game game(dir.path(), {});
+    Game game(dir.path(), {"--dev"});
     game.ChooseChallengeLevel(kWashLevel);
-    game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "Coins"}, {"type", "int"}, {"value", 100}});
+    // Through the profile, which keeps the balance it read at start-up.
+    game.Ok({{"cmd", "set"}, {"target", "DatabaseManager.coins"}, {"value", 100}});
     ASSERT_EQ(game.Ok({{"cmd", "load"}, {"scene", "game"}})["name"], "game");
     game.Ok({{"cmd", "step"}, {"frames", 120}});
     ASSERT_EQ(game.Get("GameManager.levelInfo.levelType"), 1);

@@ -143,6 +143,8 @@ std::string Subprocess::ReadAll(std::chrono::milliseconds timeout) {
 
 void Subprocess::CloseStdin() { CloseFd(stdinFd_); }
 
+void Subprocess::CloseStdout() { CloseFd(stdoutFd_); }
+
 bool Subprocess::Signal(int sig) { return pid_ > 0 && !reaped_ && ::kill(pid_, sig) == 0; }
 
 std::optional<int> Subprocess::Wait(std::chrono::milliseconds timeout) {

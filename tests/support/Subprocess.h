@@ -31,6 +31,8 @@ public:
     // Everything left on stdout until it closes (or the timeout passes).
     std::string ReadAll(std::chrono::milliseconds timeout = defaultTimeout);
     void CloseStdin();
+    // The reader goes away: the child's next write to stdout fails.
+    void CloseStdout();
     bool Signal(int sig);
     // Exit code, -signal when killed by one, nullopt if still running at the deadline.
     std::optional<int> Wait(std::chrono::milliseconds timeout = defaultTimeout);

@@ -102,6 +102,8 @@ TEST(WindowSmoke, DrawsTheSandboxWorldAndHud) {
     EXPECT_EQ(game.Quit(), 0) << game.Stderr();
     const std::string err = game.Stderr();
     EXPECT_NE(err.find("First frame presented after"), std::string::npos) << err;
+    // Without a sound card the audio library's own complaints stay off the terminal.
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
 }
 
 TEST(WindowSmoke, WindowSizeOptionSetsThePicture) {

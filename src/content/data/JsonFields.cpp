@@ -1,6 +1,7 @@
 #include "content/data/JsonFields.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,11 @@ std::string Num(double v) {
 
 std::string Range(double min, double max) { return Num(min) + ".." + Num(max); }
 
+// Marks a number ParseDataJson had to take out; no data file has a string starting with it.
+constexpr std::string_view overflowMark = "\x01";
+
+bool NumberChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
 } // namespace
 
 std::string DescribeJson(const nlohmann::json& value) {
@@ -42,6 +48,11 @@ std::string DescribeJson(const nlohmann::json& value) {
         return value.dump();
     case nlohmann::json::value_t::string: {
         const auto& s = value.get_ref<const std::string&>();
+        if (s.starts_with(overflowMark)) {
+            const std::string number = s.substr(overflowMark.size());
+            return (number.size() <= 40 ? number : "a number of " + std::to_string(number.size()) + " characters") +
+                   " (beyond any number's range)";
+        }
         if (s.size() <= 40) return value.dump();
         return "a string of " + std::to_string(s.size()) + " characters";
     }
@@ -52,6 +63,40 @@ std::string DescribeJson(const nlohmann::json& value) {
     default:
         return "an unreadable value";
     }
+}
+
+nlohmann::json ParseDataJson(std::string_view text) {
+    std::string cleaned;
+    bool changed = false;
+    std::size_t copied = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        std::size_t end = i;
+        while (end < text.size() && NumberChar(text[end])) ++end;
+        const std::string token(text.substr(i, end - i));
+        // strtod says what the parser would: infinity is what it cannot hold.
+        if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+            cleaned.append(text.substr(copied, i - copied));
+            cleaned += "\"\\u0001" + token + "\"";
+            copied = end;
+            changed = true;
+        }
+        i = end - 1;
+    }
+    if (!changed) return nlohmann::json::parse(text);
+    cleaned.append(text.substr(copied));
+    return nlohmann::json::parse(cleaned);
 }
 
 JsonFields::JsonFields(const nlohmann::json& object, std::string context, std::string consequence)

@@ -66,4 +66,9 @@ private:
 // How a JSON value reads in a log line: its type, or the value itself when short.
 std::string DescribeJson(const nlohmann::json& value);
 
+// Parses a data file as nlohmann::json::parse does (and throws alike for malformed text), except
+// that a number too big for any double (1e400, a 400-digit integer) does not spoil the whole
+// file: it reads as a value no field accepts, so only its own field is reported and falls back.
+nlohmann::json ParseDataJson(std::string_view text);
+
 } // namespace rs

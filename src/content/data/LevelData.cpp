@@ -80,6 +80,8 @@ LevelData ReadLevel(const nlohmann::json& entry, int index, std::string_view fil
     d.levelTime = f.Integer("levelTime", 10, 900, fallback.levelTime);
     d.levelReward = f.Integer("levelReward", 0, 100000, fallback.levelReward);
     d.shortDescription = f.String("shortDescription", 80, fallback.shortDescription);
+    d.objs1 = f.String("objs1", 80, fallback.objs1);
+    d.objs2 = f.String("objs2", 80, fallback.objs2);
 
     // The stations a Wash or Tyre level hands over to must be of that kind.
     const int station = d.serviceStationNumber;
@@ -170,6 +172,8 @@ LevelData LevelData::Fallback(int index) {
     d.levelTime = 120;
     d.levelReward = 100;
     d.shortDescription = "Park in the marked bay";
+    d.objs1 = "Park in the marked bay";
+    d.objs2 = "Stop inside the blue marking";
     d.parkingSpot = GroundPose(bay);
     d.parkingSpotSize = {3.6f, 6.5f};
     d.traffic = index >= kFirstTrafficLevel ? 4 : 0;
@@ -183,7 +187,7 @@ LevelList ParseLevels(std::string_view text, std::string_view fileName) {
     const std::string file(fileName);
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text);
+        root = ParseDataJson(text);
     } catch (const nlohmann::json::exception& e) {
         Log::Error(file, ": malformed JSON (", e.what(), "); using the built-in level 0");
         return BuiltIn(1);
@@ -222,7 +226,7 @@ const std::vector<LevelData>& ShippedLevels() {
     static const std::vector<LevelData> levels = [] {
         const std::filesystem::path file = DataFiles::Find("levels.json");
         if (file.empty()) {
-            Log::Error("levels.json: not found next to the game or in ", DataFiles::SourceDir().string(),
+            Log::Error("levels.json: not found in ", DataFiles::Where(),
                        "; using the built-in level 0");
             return BuiltIn(1).levels;
         }

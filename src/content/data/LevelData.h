@@ -41,6 +41,9 @@ struct LevelData {
     int levelTime = 120;
     int levelReward = 100;
     std::string shortDescription;
+    // The two lines under the level's button in the level selection.
+    std::string objs1;
+    std::string objs2;
 
     // The marked spot: where its trigger and marking sit, which way a parked car faces, and
     // its size (width by length).

@@ -99,7 +99,7 @@ VehicleList ParseVehicles(std::string_view text, std::string_view fileName) {
     const std::string file(fileName);
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text);
+        root = ParseDataJson(text);
     } catch (const nlohmann::json::exception& e) {
         Log::Error(file, ": malformed JSON (", e.what(), "); using the built-in vehicle 0");
         return BuiltIn(1);
@@ -147,7 +147,7 @@ const std::vector<VehicleData>& ShippedVehicles() {
     static const std::vector<VehicleData> vehicles = [] {
         const std::filesystem::path file = DataFiles::Find("vehicles.json");
         if (file.empty()) {
-            Log::Error("vehicles.json: not found next to the game or in ", DataFiles::SourceDir().string(),
+            Log::Error("vehicles.json: not found in ", DataFiles::Where(),
                        "; using the built-in vehicle 0");
             return BuiltIn(1).vehicles;
         }

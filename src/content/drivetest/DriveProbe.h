@@ -10,6 +10,7 @@ namespace rs {
 // and tests read these through the inspector.
 class DriveProbe final : public Behaviour {
 public:
+    static constexpr int counterLimit = 1 << 30;
     int triggerEnters = 0;
     int triggerExits = 0;
     std::string lastTrigger;

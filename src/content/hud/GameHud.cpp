@@ -18,6 +18,8 @@
 #include "platform/kits/SteeringWheel.h"
 #include "platform/media/Sprite.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/KeyShortcutRouter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Image.h"
@@ -449,6 +451,7 @@ GameHud BuildGameHud() {
     h.blackScreen = Fill("BlackScreen", canvas)->AddComponent<Image>();
     h.blackScreen->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
     h.blackScreen->raycastTarget = false;
+    h.canvas->AddComponent<KeyShortcutRouter>();
     return h;
 }
 
@@ -487,9 +490,32 @@ template <class F> void OnLeave(Button* button, GameManager& manager, F operatio
     });
 }
 
+void Shortcut(Button* button, KeyRole role, int priority = 0) {
+    if (!button) return;
+    auto* key = button->gameObject()->AddComponent<KeyShortcut>();
+    key->role = role;
+    key->priority = priority;
+}
+
+// Enter takes the screen's way forward, Esc its way back; a card's own close button comes
+// before the pause button still showing around it.
+void WireKeyShortcuts(const GameHud& h) {
+    for (Button* forward : {h.startButton, h.resumeButton, h.nextButton, h.failRestartButton, h.rateNowButton,
+                            h.pay, h.cleaningButtons[0], h.doneMakeoverButton}) {
+        Shortcut(forward, KeyRole::Submit);
+    }
+    for (Button* back : {h.pauseButton, h.resumeButton, h.winHomeButton, h.failHomeButton}) {
+        Shortcut(back, KeyRole::Cancel);
+    }
+    for (Button* close : {h.closeStickerButton, h.closeNotEnough, h.rateLaterButton}) {
+        Shortcut(close, KeyRole::Cancel, 1);
+    }
+}
+
 } // namespace
 
 void WireGameHud(const GameHud& h, GameManager& manager) {
+    WireKeyShortcuts(h);
     On(h.startButton, manager, true, [](GameManager& m) { m.StartGame(); });
     // These operations play the click themselves.
     On(h.buttonsChoice, manager, false, [](GameManager& m) { m.SetButtonsControl(); });

@@ -82,12 +82,24 @@ void Dirt(GameObject& root, const std::vector<DirtPatch>& patches) {
     }
 }
 
+// Where the middle of a parked car must stand: across and along the bay.
+constexpr Vector2 kSpotCentreSize{1.3f, 1.8f};
+
 GameObject* ParkingSpot(GameObject& root, const LevelData& level) {
     GameObject* spot = Child(root, "ParkingPoint", level.parkingSpot.position, level.parkingSpot.euler);
     spot->SetTag("ParkingPoint");
-    // Low and a little shorter than the marking, so only a car really inside the frame counts.
-    Trigger(*spot, {level.parkingSpotSize.x * 0.8f, 1.5f, level.parkingSpotSize.y * 0.8f}, {0.0f, 0.75f, 0.0f});
+    // A small box at the bay's centre: the bar shows as the car reaches it and fills only while
+    // the car's middle stands inside it (CarController), so a car half out of the bay or rolling
+    // through does not count.
+    Trigger(*spot, {kSpotCentreSize.x, 1.5f, kSpotCentreSize.y}, {0.0f, 0.75f, 0.0f});
     Show(*spot, PropMeshes::ParkingMarking(level.parkingSpotSize));
+    // Seen from across the complex, above every roof; it goes with the spot when it is hidden.
+    GameObject* beacon = Child(*spot, "Beacon", {0.0f, 7.5f, 0.0f});
+    Show(*beacon, PropMeshes::SpotBeacon());
+    beacon->GetComponent<MeshRenderer>()->castShadows = false;
+    auto* spin = beacon->AddComponent<CoinSpin>();
+    spin->degreesPerSecond = 90.0f;
+    spin->bobHeight = 0.35f;
     return spot;
 }
 
@@ -282,6 +294,7 @@ void BuildLevel(GameObject& root, const LevelData& level) {
     info->levelTime = level.levelTime;
     info->levelReward = level.levelReward;
     info->shortDescription = level.shortDescription;
+    info->trafficVehicles = level.traffic;
 }
 
 } // namespace

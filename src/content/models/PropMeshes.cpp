@@ -1,5 +1,8 @@
 #include "content/models/PropMeshes.h"
 
+#include <cmath>
+#include <string>
+
 #include "platform/media/MeshBuilder.h"
 
 namespace rs::PropMeshes {
@@ -56,20 +59,67 @@ std::shared_ptr<Mesh> DirtPatch(const Vector2& size) {
 }
 
 std::shared_ptr<Mesh> ParkingMarking(const Vector2& size) {
+    // Above every painted surface it may lie on (roads and lots 0.02, their paint 0.031, the
+    // fuel bays' stop bars 0.04), each layer a few millimetres over the one below, so no two
+    // share a depth and none flickers.
     const float line = 0.15f;
-    const float y = 0.02f;
+    const float y = 0.05f;
     return MeshBuilder()
-        .AddPlane(size.x, size.y, 1, Color(0.2f, 0.55f, 0.95f, 1.0f), At(0, y - 0.005f, 0))
-        .AddPlane(line, size.y, 1, kPaint, At(-size.x * 0.5f, y, 0))
-        .AddPlane(line, size.y, 1, kPaint, At(size.x * 0.5f, y, 0))
-        .AddPlane(size.x + line, line, 1, kPaint, At(0, y, size.y * 0.5f))
-        .AddPlane(size.x + line, line, 1, kPaint, At(0, y, -size.y * 0.5f))
+        .AddPlane(size.x, size.y, 1, Color(0.2f, 0.55f, 0.95f, 1.0f), At(0, y, 0))
+        .AddPlane(line, size.y, 1, kPaint, At(-size.x * 0.5f, y + 0.006f, 0))
+        .AddPlane(line, size.y, 1, kPaint, At(size.x * 0.5f, y + 0.006f, 0))
+        .AddPlane(size.x + line, line, 1, kPaint, At(0, y + 0.006f, size.y * 0.5f))
+        .AddPlane(size.x + line, line, 1, kPaint, At(0, y + 0.006f, -size.y * 0.5f))
         // A big "P" in the middle: the stem and the bowl.
-        .AddPlane(0.3f, 2.0f, 1, kMarkYellow, At(-0.35f, y + 0.002f, 0))
-        .AddPlane(0.8f, 0.3f, 1, kMarkYellow, At(0.0f, y + 0.002f, 0.85f))
-        .AddPlane(0.8f, 0.3f, 1, kMarkYellow, At(0.0f, y + 0.002f, 0.15f))
-        .AddPlane(0.3f, 0.9f, 1, kMarkYellow, At(0.35f, y + 0.002f, 0.5f))
+        .AddPlane(0.3f, 2.0f, 1, kMarkYellow, At(-0.35f, y + 0.01f, 0))
+        .AddPlane(0.8f, 0.3f, 1, kMarkYellow, At(0.0f, y + 0.01f, 0.85f))
+        .AddPlane(0.8f, 0.3f, 1, kMarkYellow, At(0.0f, y + 0.01f, 0.15f))
+        .AddPlane(0.3f, 0.9f, 1, kMarkYellow, At(0.35f, y + 0.01f, 0.5f))
         .Build("ParkingMarking");
+}
+
+std::shared_ptr<Mesh> SpotBeacon() {
+    return Once([] {
+        // A fat arrow pointing down at the spot; it turns, so it reads the same from anywhere.
+        const Color body{1.0f, 0.78f, 0.08f};
+        const Color tip{0.2f, 0.55f, 0.95f};
+        return MeshBuilder()
+            .AddBox({0.5f, 1.3f, 0.5f}, body, At(0, 0.65f, 0))
+            .AddBox({1.25f, 0.38f, 0.5f}, tip, {{-0.32f, -0.18f, 0.0f}, Quaternion::Euler(0, 0, 45)})
+            .AddBox({1.25f, 0.38f, 0.5f}, tip, {{0.32f, -0.18f, 0.0f}, Quaternion::Euler(0, 0, -45)})
+            .Build("SpotBeacon");
+    });
+}
+
+void AddNumber(MeshBuilder& paint, int number, const Vector3& centre, float yawDegrees, const Color& color) {
+    // Seven-segment figures, 0.8 m wide and 1.4 m tall, upright for a driver facing the yaw.
+    constexpr float w = 0.8f, h = 1.4f, stroke = 0.16f, gap = 0.35f, thick = 0.01f;
+    static constexpr unsigned char segments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    struct Segment {
+        float u, v;
+        bool across;
+    };
+    // a b c d e f g: top, upper right, lower right, bottom, lower left, upper left, middle.
+    static constexpr Segment layout[7] = {{0, h * 0.5f, true},   {w * 0.5f, h * 0.25f, false}, {w * 0.5f, -h * 0.25f, false},
+                                          {0, -h * 0.5f, true},  {-w * 0.5f, -h * 0.25f, false},
+                                          {-w * 0.5f, h * 0.25f, false}, {0, 0, true}};
+    const std::string digits = std::to_string(number < 0 ? -number : number);
+    const float yaw = yawDegrees * 0.0174532925f;
+    const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
+    const Vector3 up{std::sin(yaw), 0.0f, std::cos(yaw)};
+    const Quaternion turn = Quaternion::Euler(0, yawDegrees, 0);
+    const float width = float(digits.size()) * w + float(digits.size() - 1) * gap;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const float du = -width * 0.5f + w * 0.5f + float(i) * (w + gap);
+        const unsigned char lit = segments[digits[i] - '0'];
+        for (int k = 0; k < 7; ++k) {
+            if (!(lit & (1 << k))) continue;
+            const Segment& s = layout[k];
+            const Vector3 at = centre + right * (du + s.u) + up * s.v;
+            const Vector3 size = s.across ? Vector3(w, thick, stroke) : Vector3(stroke, thick, h * 0.5f);
+            paint.AddBox(size, color, {at, turn});
+        }
+    }
 }
 
 std::shared_ptr<Mesh> TicketMachine() {

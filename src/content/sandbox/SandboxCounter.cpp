@@ -1,6 +1,9 @@
 #include "content/sandbox/SandboxCounter.h"
 
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/Mathf.h"
+
+#include <climits>
 
 namespace rs {
 
@@ -9,7 +12,7 @@ void SandboxCounter::Start() { StartCoroutine(Count()); }
 Routine SandboxCounter::Count() {
     for (;;) {
         co_await WaitForSeconds(1);
-        ++seconds;
+        seconds = Mathf::SaturatingAdd(seconds, 1);
         label = "Seconds: " + std::to_string(seconds);
         if (seconds >= showPanelAt && panel) panel->SetActive(true);
     }
@@ -17,8 +20,8 @@ Routine SandboxCounter::Count() {
 
 void SandboxCounter::Reflect(FieldVisitor& visitor) {
     Behaviour::Reflect(visitor);
-    visitor.Field("seconds", seconds);
-    visitor.Field("showPanelAt", showPanelAt);
+    visitor.Field("seconds", seconds, 0, INT_MAX);
+    visitor.Field("showPanelAt", showPanelAt, 0, INT_MAX);
     visitor.Field("label", label);
     visitor.Field("panel", panel);
 }

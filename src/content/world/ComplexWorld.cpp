@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/models/PropMeshes.h"
 #include "content/stations/WorldBehaviours.h"
 #include "content/world/TrafficCars.h"
 #include "content/world/WorldKit.h"
@@ -130,6 +131,10 @@ void Lot(const std::string& name, Transform* parent, const L::Area& area,
         // The head line at the nose end of the bay.
         const float nose = std::cos(bay.yawDegrees * Mathf::Deg2Rad) * L::kLotBayLength * 0.5f;
         paint.AddBox({L::kLotBaySpacing, 0.01f, 0.15f}, palette::paint, {{p.x, 0.0f, p.z + nose}});
+        // The bay's number on the aisle in front of its mouth, as the objectives name it,
+        // clear of the level's blue marking over the bay itself.
+        const int number = int(&bay - bays.data()) + 1;
+        PropMeshes::AddNumber(paint, number, {p.x, 0.0f, p.z - nose * 1.75f}, bay.yawDegrees, palette::paint);
     }
     GameObject* marks = GameObject::Create("Bays", lot->transform());
     marks->transform()->SetLocalPosition({0.0f, roadTop * 0.5f + 0.006f, 0.0f});

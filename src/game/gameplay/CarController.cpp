@@ -12,8 +12,10 @@
 #include "platform/core/Transform.h"
 #include "platform/media/Animator.h"
 #include "platform/media/Material.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 
 namespace rs {
@@ -105,7 +107,7 @@ void CarController::OnTriggerEnter(Collider& other) {
         ShowPickup(other);
         if (GameManager* manager = Manager("a gift pickup")) manager->GiftPick();
     } else if (other.CompareTag(ParkingPoint)) {
-        StartParking();
+        StartParking(other);
     } else if (other.CompareTag(TicketTrigger)) {
         if (GameManager* manager = Manager("a ticket machine")) manager->TicketSystem(*other.transform());
     }
@@ -128,7 +130,7 @@ void CarController::OnCollisionEnter(const Collision& collision) {
 
 void CarController::EnableCarHit() { canCollide = true; }
 
-void CarController::StartParking() {
+void CarController::StartParking(Collider& spot) {
     GameManager* manager = Manager("the parking bar");
     if (!manager) return;
     Image* bar = manager->parkingFillImage.get();
@@ -140,7 +142,7 @@ void CarController::StartParking() {
     // A second spot volume entered before leaving the first would otherwise run two sequences
     // side by side, filling twice as fast and dispatching twice.
     StopCoroutine(parkingRoutine_);
-    parkingRoutine_ = StartCoroutine(Parking());
+    parkingRoutine_ = StartCoroutine(Parking(Ref<Collider>(&spot)));
 }
 
 void CarController::StopParking() {
@@ -150,11 +152,23 @@ void CarController::StopParking() {
     if (bar) ShowParkingBar(*bar, false);
 }
 
-Routine CarController::Parking() {
+bool CarController::StandsOn(const Collider* spot) const {
+    // The spot's volume is small and sits at the bay's centre; the car counts as parked once
+    // its own middle is inside it and it has all but stopped, not while its bumper brushes it.
+    const auto* box = dynamic_cast<const BoxCollider*>(spot);
+    if (!box) return true;
+    const Vector3 local = spot->transform()->InverseTransformPoint(transform()->position()) - box->center;
+    if (std::fabs(local.x) > box->size.x * 0.5f || std::fabs(local.z) > box->size.z * 0.5f) return false;
+    const Rigidbody* body = GetComponent<Rigidbody>();
+    return !body || body->isKinematic() || body->velocity().magnitude() < standingSpeed;
+}
+
+Routine CarController::Parking(Ref<Collider> spot) {
     // Counted here and mirrored on the bar, so a level without a bar can still be finished.
     float fill = 0.0f;
     while (fill < parkingFull) {
         co_await waitFrame;
+        if (!StandsOn(spot.get())) continue;
         fill = StepUp(fill, parkingStep);
         GameManager* manager = GameManager::instance;
         SetFill(manager ? manager->parkingFillImage.get() : nullptr, fill);

@@ -4,7 +4,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/physics/Collider.h"
 
 namespace rs {
 
@@ -37,6 +39,7 @@ public:
     static constexpr float hitCooldown = 3.0f;
     static constexpr float parkingStep = 0.02f;
     static constexpr float parkingFull = 0.99f;
+    static constexpr float standingSpeed = 0.85f;   // m/s (3 km/h): slower than this is standing
     static constexpr float fuelStep = 0.005f;
     static constexpr float dirtStep = 0.005f;
     static constexpr float soapStep = 0.01f;
@@ -54,13 +57,14 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 private:
-    Routine Parking();
+    Routine Parking(Ref<Collider> spot);
     Routine ParkLevelEnd();
     Routine Fuelling();
 
     // The live controller, or null with a log line naming what could not be done.
     static GameManager* Manager(const char* forWhat);
-    void StartParking();
+    void StartParking(Collider& spot);
+    bool StandsOn(const Collider* spot) const;
     void StopParking();
     void DispatchFullBar();
     static void SetFill(Image* image, float amount);

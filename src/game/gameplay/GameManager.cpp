@@ -7,8 +7,10 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/LevelInfo.h"
 #include "game/profile/DatabaseManager.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -29,8 +31,9 @@ namespace rs {
 
 namespace {
 
-// A stored index that names no template falls back to the first one rather than crashing.
-const ObjectTemplate* PickTemplate(const std::vector<ObjectTemplate>& list, int index, const char* field) {
+// A stored index that names no template falls back to the first one rather than crashing; the
+// index is corrected too, so the unlock, the analytics and Next all speak of the level loaded.
+const ObjectTemplate* PickTemplate(const std::vector<ObjectTemplate>& list, int& index, const char* field) {
     if (list.empty()) {
         Log::Error("GameManager: ", field, " is empty; nothing to create");
         return nullptr;
@@ -105,8 +108,10 @@ void GameManager::Awake() {
             FreezeVehicle(true);
             Invoke<&GameManager::EnableCar>(1.0f);
         }
-        if (currentLevel <= 4) {
-            if (aIContoller) aIContoller->SetMaxVehicles(0);
+        // The first five levels are learnt without traffic; later ones bring their own.
+        const int traffic = currentLevel <= 4 ? 0 : levelInfo ? levelInfo->trafficVehicles : -1;
+        if (traffic >= 0) {
+            if (aIContoller) aIContoller->SetMaxVehicles(traffic);
             else Log::Warning("GameManager: aIContoller is not set; traffic limit left alone");
         }
     } else if (currentMode == 0) {
@@ -190,7 +195,7 @@ Routine GameManager::Timer() {
         }
         SetText(timerText, ClockText(true), "timerText");
         co_await waitOneSecond;
-        --timeLeft;
+        timeLeft = Mathf::SaturatingAdd(timeLeft, -1);
     }
 }
 
@@ -223,6 +228,7 @@ void GameManager::Update() {
     arrowsOffset.x += 0.5f * Time::deltaTime();
     if (arrowsMat) arrowsMat->mainTextureOffset = arrowsOffset;
 
+    if (!AppServices::developerMode()) return;
     if (Input::GetKeyDown(KeyCode::P) && currentMode == 1) {
         if (levelInfo) SnapVehicleTo(levelInfo->parkingEndPos, "parkingEndPos");
         else Log::Warning("GameManager: developer key P ignored, no level is loaded");
@@ -231,6 +237,7 @@ void GameManager::Update() {
 }
 
 void GameManager::OnDestroy() {
+    DuckMusic(false);
     CalculateGameTime();
     if (instance == this) instance = nullptr;
 }
@@ -379,14 +386,14 @@ void GameManager::Reflect(FieldVisitor& v) {
     v.Field("currentMode", currentMode);
     v.Field("isGameOver", isGameOver);
     v.Field("currentReward", currentReward);
-    v.Field("coinsAnimCounter", coinsAnimCounter);
+    v.Field("coinsAnimCounter", coinsAnimCounter, 0, INT_MAX);
     v.Field("startCoins", startCoins);
     v.Field("isPaused", isPaused);
-    v.Field("startTime", startTime);
-    v.Field("rateStars", rateStars);
-    v.Field("hitCounter", hitCounter);
+    v.Field("startTime", startTime, 0, maxClockSeconds);
+    v.Field("rateStars", rateStars, 0, 5);
+    v.Field("hitCounter", hitCounter, 0, INT_MAX);
     v.Field("damageObj", damageObj);
-    v.Field("timeLeft", timeLeft);
+    v.Field("timeLeft", timeLeft, 0, maxClockSeconds);
     v.Field("colonText", colonText);
     v.Field("arrowsOffset", arrowsOffset);
     v.Field("levelEarning", levelEarning);

@@ -103,6 +103,7 @@ public:
     int hitCounter = 0;
     static inline GameManager* instance = nullptr;
     Ref<GameObject> damageObj;
+    static constexpr int maxClockSeconds = 24 * 60 * 60;   // what automation may put on the clock
     int timeLeft = 0;
     std::string colonText = " : ";
     Vector2 arrowsOffset;
@@ -212,8 +213,16 @@ private:
     void SetControlScheme(int scheme);
     std::string ClockText(bool twoDigitSeconds) const;
 
+    // The win halves the music for a moment; whoever ends that moment (the sequence, or the
+    // scene going away under it) puts back the level it had.
+    void DuckMusic(bool ducked);
+    bool LeaveStarted();
+
     int playTimeCountedFrom_ = 0;   // play time before this second is already in "GameTime"
     bool completeSequenceStarted_ = false;
+    bool musicDucked_ = false;
+    float musicVolumeBeforeDuck_ = 1.0f;
+    bool leaving_ = false;   // a way out of the level is under way; later presses wait for it
 };
 
 } // namespace rs

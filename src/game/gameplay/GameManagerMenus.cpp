@@ -35,7 +35,16 @@ void GameManager::Resume() {
     if (Rigidbody* body = VehicleBody()) body->SetVelocity(velocity);
 }
 
+// The first way out taken wins: a second press of Next must not skip a level, nor a press of
+// Restart after Home report a restart that never happens.
+bool GameManager::LeaveStarted() {
+    if (leaving_) return true;
+    leaving_ = true;
+    return false;
+}
+
 void GameManager::Home() {
+    if (LeaveStarted()) return;
     if (isPaused) {
         SceneManager::LoadScene("home");
         PlayClip(&SoundManager::buttonClickClip);
@@ -45,6 +54,7 @@ void GameManager::Home() {
 }
 
 void GameManager::Restart() {
+    if (LeaveStarted()) return;
     const std::string scene = SceneManager::GetActiveScene().name;
     if (isPaused) {
         SceneManager::LoadScene(scene);
@@ -56,6 +66,7 @@ void GameManager::Restart() {
 }
 
 void GameManager::Next() {
+    if (LeaveStarted()) return;
     if (currentLevel < int(levelTemplates.size()) - 1) {
         ++currentLevel;
         if (DatabaseManager* profile = Profile("next level")) profile->SetCurrentLevel(currentLevel);

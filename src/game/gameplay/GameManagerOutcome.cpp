@@ -31,11 +31,6 @@ void AddToGameEarnings(int amount) {
     if (sum > 49999 && Prefs::GetInt("Achievement5Claimed") == 0) Prefs::SetInt("Achievement5Available", 1);
 }
 
-void ScaleMusic(float factor) {
-    SoundManager* sound = SoundManager::instance.get();
-    if (sound && sound->bgAudioSource) sound->bgAudioSource->SetVolume(sound->bgAudioSource->volume() * factor);
-}
-
 } // namespace
 
 void GameManager::MissionComplete() {
@@ -61,6 +56,12 @@ void GameManager::MissionComplete() {
         AnalyticsEvents::ContentUnlock(unlocked);
     }
     Prefs::SetInt("XPPoints", SaturatedSum(Prefs::GetInt("XPPoints"), 100));
+    // The level's share of the earnings is banked with the win: a player who leaves before
+    // the win panel has counted up must not lose it.
+    coinsEarned = SaturatedSum(Balance(), -static_cast<long long>(startCoins));
+    levelReward = levelInfo->levelReward;
+    levelEarning = SaturatedSum(coinsEarned, levelReward);
+    AddToGameEarnings(levelEarning);
     if (unlocked == 14) RaiseAchievement(6);
     else if (unlocked == 4) RaiseAchievement(4);
 
@@ -83,13 +84,13 @@ void GameManager::StartMissionCompleteSequence() {
 }
 
 Routine GameManager::MissionCompleteSequence() {
-    ScaleMusic(0.5f);
+    DuckMusic(true);
     co_await waitOneSecond;
     Show(gameplayPanel, false, "gameplayPanel");
     Show(missionCompletePanel, true, "missionCompletePanel");
     Show(vehicleObj, false, "vehicleObj");
     for (int i = 0; i < 3; ++i) co_await waitOneSecond;
-    ScaleMusic(2.0f);
+    DuckMusic(false);
 
     coinsEarned = SaturatedSum(Balance(), -static_cast<long long>(startCoins));
     co_await CountUp(coinsEarnedText, "Coins Earned: ", coinsEarned);
@@ -97,9 +98,20 @@ Routine GameManager::MissionCompleteSequence() {
     co_await CountUp(levelCompleteRewardText, "Level Complete Reward: ", levelReward);
     co_await CountUp(coinsTextGameComplete, "Total Coins: ", Balance());
     Prefs::SetInt("Coins", Balance());
+}
 
-    levelEarning = SaturatedSum(coinsEarned, levelReward);
-    AddToGameEarnings(levelEarning);
+void GameManager::DuckMusic(bool ducked) {
+    SoundManager* sound = SoundManager::instance.get();
+    if (!sound || !sound->bgAudioSource) return;
+    AudioSource& music = *sound->bgAudioSource;
+    if (ducked && !musicDucked_) {
+        musicVolumeBeforeDuck_ = music.volume();
+        music.SetVolume(musicVolumeBeforeDuck_ * 0.5f);
+        musicDucked_ = true;
+    } else if (!ducked && musicDucked_) {
+        music.SetVolume(musicVolumeBeforeDuck_);
+        musicDucked_ = false;
+    }
 }
 
 Routine GameManager::CountUp(Ref<Text> label, std::string prefix, int target) {

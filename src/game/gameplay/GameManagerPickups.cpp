@@ -2,6 +2,7 @@
 #include "game/gameplay/ATMPay.h"
 #include "game/gameplay/GameManager.h"
 #include "game/profile/DatabaseManager.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Log.h"
 #include "platform/kits/CameraShake.h"
 #include "platform/kits/FollowCamera.h"
@@ -58,7 +59,7 @@ void GameManager::CarHit() {
     if (shake) shake->Shake(1.0f);
     else Log::Warning("GameManager: no CameraShake to shake on a hit");
     Haptics::HeavyImpact();
-    ++hitCounter;
+    hitCounter = Mathf::SaturatingAdd(hitCounter, 1);
     SetText(hitText, std::to_string(hitCounter) + " / 2", "hitText");
     if (hitCounter >= 2) MissionFail(0);
 }

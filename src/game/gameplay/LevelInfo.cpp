@@ -46,6 +46,7 @@ void LevelInfo::Reflect(FieldVisitor& visitor) {
     visitor.Field("levelTime", levelTime);
     visitor.Field("levelReward", levelReward);
     visitor.Field("shortDescription", shortDescription);
+    visitor.Field("trafficVehicles", trafficVehicles);
 }
 
 } // namespace rs

@@ -29,6 +29,8 @@ public:
     int levelTime = 0;
     int levelReward = 0;
     std::string shortDescription;
+    // Computer-driven cars the level runs with; below 0 the scene's traffic keeps its own limit.
+    int trafficVehicles = -1;
 
     // The ticket machine's label for a job; "Price" for any type without one of its own.
     static std::string_view PriceLabel(LevelType type);

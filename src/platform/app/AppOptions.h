@@ -12,9 +12,11 @@ struct AppOptions {
     double seconds = -1;      // stop after this much unscaled game time (< 0: no limit)
     int fps = 60;             // headless frame rate; every headless frame lasts exactly 1/fps
     std::filesystem::path dataDir;   // empty: the standard data folder
+    std::filesystem::path configFile;  // the shipped config.json; empty: built-in settings
     std::string scene;        // empty: the scene at build index 0
     bool automation = false;  // JSON-lines commands on stdin, replies on stdout
     bool logToStderr = true;
+    bool developer = false;   // --dev: developer shortcuts on
     long trafficSeed = -1;    // --seed: the traffic's seed, so a run can be played again (< 0: the scene's own)
     // Windowed runs only.
     int windowWidth = 1280;

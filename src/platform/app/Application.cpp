@@ -8,12 +8,21 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/app/AppConfig.h"
 #include "platform/app/DataFolder.h"
+#include "platform/app/SignalWatch.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/QualitySettings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/media/AudioListener.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Ping.h"
+#include "platform/net/Reachability.h"
+#include "platform/sdk/AnalyticsDelivery.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/RemoteSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -23,21 +32,8 @@ namespace rs {
 
 namespace {
 
-std::atomic<bool> stopSignal{false};
 // The game's physics; one per application, stepped by the engine's fixed steps.
 std::unique_ptr<PhysicsWorld> physicsWorld;
-
-void OnSignal(int) { stopSignal.store(true); }
-
-void InstallSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a blocking read of automation input returns so the loop can stop.
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 } // namespace
 
@@ -60,24 +56,49 @@ Application::Application(AppOptions options)
     if (options_.fps <= 0) options_.fps = 60;
     Log::SetStderr(options_.logToStderr);
     engine_.AddSystem(input_.get());
+    // Finished web requests are handed back right after input, before anything updates.
+    engine_.AddSystem(&HttpClient::Instance());
     engine_.AddSystem(storeSystem_.get());
     if (!physicsWorld) physicsWorld = std::make_unique<PhysicsWorld>();
     engine_.AddSystem(physicsWorld.get());
     automation_ = std::make_unique<AutomationServer>([this] { RunFrame(); }, 1.0f / float(options_.fps));
     // Tools click through the pointer's own hit test, so a covered button refuses for them too.
     automation_->SetClickHandler(ClickAsPlayer);
+    automation_->Register("net", [](const nlohmann::json& request) { return NetCommand(request); });
+    // The engine-wide settings no component holds: what the menus set for the whole game.
+    automation_->Register("engine", [](const nlohmann::json&) {
+        return nlohmann::json{{"ok", true},
+                              {"timeScale", Time::timeScale()},
+                              {"volume", AudioListener::volume()},
+                              {"qualityLevel", QualitySettings::GetQualityLevel()}};
+    });
+}
+
+// {"cmd":"net","reachable":true|false|null}: forces the network on or off, null gives the real
+// answer back; without "reachable" it only tells.
+nlohmann::json Application::NetCommand(const nlohmann::json& request) {
+    if (auto it = request.find("reachable"); it != request.end()) {
+        if (it->is_null()) Reachability::Force(std::nullopt);
+        else if (it->is_boolean()) Reachability::Force(it->get<bool>());
+        else return AutomationServer::Error("\"reachable\" must be true, false or null");
+    }
+    const auto forced = Reachability::forced();
+    return {{"ok", true}, {"reachable", Reachability::reachable()},
+            {"forced", forced ? nlohmann::json(*forced) : nlohmann::json(nullptr)}};
 }
 
 Application::~Application() {
     Shutdown();
     engine_.RemoveSystem(physicsWorld.get());
+    engine_.RemoveSystem(&HttpClient::Instance());
     physicsWorld.reset();
 }
 
-bool Application::signalled() { return stopSignal.load(); }
+bool Application::signalled() { return SignalWatch::signalled(); }
 
 bool Application::Start() {
-    InstallSignalHandlers();
+    SignalWatch::Install();
+    AppServices::SetDeveloperMode(options_.developer);
     auto folder = DataFolder::Prepare(options_.dataDir);
     if (!folder) return false;
     AppServices::SetPersistentDataPath(folder->string());
@@ -89,6 +110,15 @@ bool Application::Start() {
     }
     Log::OpenFile(logFile);
     Log::Info("Roadside starting; data folder ", folder->string());
+    AppConfig::Load(options_.configFile, *folder / AppConfig::fileName);
+    RemoteSettings::Start(*folder, AppConfig::GetString("remoteSettingsUrl"));
+    if (std::string collector = AppConfig::GetString("analyticsCollectorUrl"); !collector.empty()) {
+        AnalyticsDelivery::Settings settings;
+        settings.collectorUrl = std::move(collector);
+        settings.intervalSeconds = AppConfig::GetInt("analyticsIntervalSeconds");
+        delivery_ = std::make_unique<AnalyticsDelivery>(std::move(settings), [] { return AnalyticsSdk::DefaultSink(); });
+        engine_.AddSystem(delivery_.get());
+    }
 
     store_ = SqliteSettingsStore::Open(*folder / "settings.db");
     Prefs::Use(store_.get());
@@ -111,13 +141,16 @@ bool Application::Start() {
 void Application::RunFrame() { RunFrame(1.0f / float(options_.fps)); }
 
 void Application::RunFrame(float seconds) {
+    SignalWatch::FrameBegin();
     engine_.Frame(seconds);
     if (afterFrame_) afterFrame_();
+    SignalWatch::FrameEnd();
 }
 
 int Application::Run() {
     if (options_.automation) {
-        automation_->SetStopCheck([] { return signalled(); });
+        // A game that quits itself (the quit dialog, a declined consent) ends the session too.
+        automation_->SetStopCheck([this] { return signalled() || engine_.quitRequested(); });
         automation_->ServeDescriptor(STDIN_FILENO, std::cout);
         Shutdown();
         return 0;
@@ -146,12 +179,25 @@ void Application::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     if (store_) {
+        // The scene goes first, while the store is still open: what it banks on the way out
+        // (a level's play time) is part of the last commit.
+        engine_.scenes().UnloadActiveScene();
         Prefs::Commit();
         Prefs::Use(nullptr);
         store_.reset();
     }
+    // One last batch for the collector, a couple of seconds at most; what it cannot take waits
+    // in the outbox for the next run.
+    if (delivery_) {
+        delivery_->FinishOnQuit(2.0);
+        engine_.RemoveSystem(delivery_.get());
+        delivery_.reset();
+    }
     // Events still queued for the analytics file are written before the process goes.
     AnalyticsSdk::ShutdownDefault();
+    // Requests still running are dropped; nothing of theirs is delivered after this.
+    HttpClient::Shutdown();
+    Ping::StopAll();
     Log::CloseFile();
 }
 

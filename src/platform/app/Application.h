@@ -9,11 +9,12 @@
 
 namespace rs {
 
+class AnalyticsDelivery;
 class SettingsStore;
 
 // The process around the engine: data folder, log file, settings store, the frame loop
 // (headless or automation here; the window backend drives its own) and a clean shutdown on
-// quit or SIGINT/SIGTERM.
+// quit or SIGINT/SIGTERM/SIGHUP (see SignalWatch).
 class Application {
 public:
     explicit Application(AppOptions options);
@@ -43,6 +44,7 @@ public:
 
 private:
     class InputSystem;
+    static nlohmann::json NetCommand(const nlohmann::json& request);
     class StoreSystem;
 
     AppOptions options_;
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<StoreSystem> storeSystem_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AutomationServer> automation_;
+    std::unique_ptr<AnalyticsDelivery> delivery_;   // only with a collector configured
     std::function<void()> afterFrame_;
     bool shutDown_ = false;
 };

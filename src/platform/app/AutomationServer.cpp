@@ -1,16 +1,19 @@
 #include "platform/app/AutomationServer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <istream>
 #include <limits>
 #include <ostream>
 
 #include "platform/app/Inspector.h"
+#include "platform/app/LineFramer.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Clickable.h"
 #include "platform/core/GameObject.h"
@@ -65,6 +68,11 @@ nlohmann::json AutomationServer::Error(std::string message) {
     return {{"ok", false}, {"error", std::move(message)}};
 }
 
+nlohmann::json AutomationServer::LineTooLong() {
+    return Error("command line too long (over " + std::to_string(LineFramer::defaultMaxLineBytes) +
+                 " bytes); dropped up to its newline");
+}
+
 std::string AutomationServer::HandleLine(std::string_view line) {
     json request = json::parse(line, nullptr, false);
     if (request.is_discarded()) return Error("malformed JSON").dump();
@@ -106,6 +114,7 @@ nlohmann::json AutomationServer::Execute(const json& request) {
     if (cmd == "set") return Set(request);
     if (cmd == "click") return Click(request);
     if (cmd == "key") return Key(request);
+    if (cmd == "pad") return Pad(request);
     if (cmd == "pointer") return Pointer(request);
     if (cmd == "pref") return Pref(request);
     if (cmd == "drain") return Drain(request);
@@ -119,20 +128,22 @@ nlohmann::json AutomationServer::Execute(const json& request) {
     return Error("unknown command '" + cmd + "'");
 }
 
-void AutomationServer::Serve(std::istream& in, std::ostream& out) {
-    std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << HandleLine(line) << '\n';
-        out.flush();
-    }
-}
-
 void AutomationServer::ServeDescriptor(int fd, std::ostream& out) {
-    std::string buffer;
-    char chunk[4096];
+    LineFramer framer;
+    char chunk[65536];
     auto stopped = [&] { return quit_ || (stopCheck_ && stopCheck_()); };
-    while (!stopped()) {
+    const LineFramer::LineHandler answer = [&](std::string_view line, bool tooLong) {
+        if (stopped()) return;
+        if (tooLong) {
+            out << LineTooLong().dump() << '\n';
+        } else if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            return;
+        } else {
+            out << HandleLine(line) << '\n';
+        }
+        out.flush();
+    };
+    while (!stopped() && out) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, 100);
         if (ready < 0 && errno != EINTR) break;
@@ -140,22 +151,11 @@ void AutomationServer::ServeDescriptor(int fd, std::ostream& out) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;   // end of input ends the run
-        buffer.append(chunk, std::size_t(n));
-        std::size_t start = 0;
-        for (std::size_t nl; !stopped() && (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
-            std::string_view line(buffer.data() + start, nl - start);
-            if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-            out << HandleLine(line) << '\n';
-            out.flush();
-        }
-        buffer.erase(0, start);
-        // A line longer than any command is noise; answer it once and drop it.
-        if (buffer.size() > (16u << 20)) {
-            out << Error("command line too long").dump() << '\n';
-            out.flush();
-            buffer.clear();
-        }
+        framer.Feed(std::string_view(chunk, std::size_t(n)), answer);
     }
+    if (!stopped() && out) framer.Finish(answer);
+    // A reader that went away ends the run like a quit; the caller still commits.
+    if (!out) Log::Warning("Automation: the reply stream is closed; stopping");
 }
 
 nlohmann::json AutomationServer::Step(long frames) {
@@ -245,6 +245,25 @@ nlohmann::json AutomationServer::Key(const json& request) {
     } else {
         return Error("\"state\" must be down, up or tap");
     }
+    return {{"ok", true}};
+}
+
+nlohmann::json AutomationServer::Pad(const json& request) {
+    static constexpr std::pair<const char*, GamepadButton> names[] = {
+        {"A", GamepadButton::A}, {"B", GamepadButton::B}, {"X", GamepadButton::X}, {"Y", GamepadButton::Y},
+        {"Back", GamepadButton::Back}, {"Start", GamepadButton::Start},
+        {"LeftShoulder", GamepadButton::LeftShoulder}, {"RightShoulder", GamepadButton::RightShoulder},
+        {"DpadUp", GamepadButton::DpadUp}, {"DpadDown", GamepadButton::DpadDown},
+        {"DpadLeft", GamepadButton::DpadLeft}, {"DpadRight", GamepadButton::DpadRight}};
+    const std::string name = StringField(request, "button");
+    const auto* found = std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return name == n.first; });
+    if (found == std::end(names)) return Error("unknown pad button '" + name + "'");
+    const std::string state = StringField(request, "state");
+    if (state != "down" && state != "up" && state != "tap") return Error("\"state\" must be down, up or tap");
+    // A script's pad is plugged in by its first press.
+    if (!Input::gamepadConnected()) Input::QueueGamepadConnected(true);
+    if (state != "up") Input::QueueGamepadButton(found->second, true);
+    if (state != "down") Input::QueueGamepadButton(found->second, false);
     return {{"ok", true}};
 }
 

@@ -33,15 +33,16 @@ public:
     std::string HandleLine(std::string_view line);
     json Execute(const json& request);
 
-    // Reads commands until quit or end of input; returns when the game should stop.
-    void Serve(std::istream& in, std::ostream& out);
-    // The same on a file descriptor, waking up to notice the stop check between commands.
+    // Reads commands from a file descriptor until quit, end of input or a closed `out`, waking
+    // up to notice the stop check between commands.
     void ServeDescriptor(int fd, std::ostream& out);
     // Asked between frames of a long step and while waiting for input (SIGTERM, SIGINT).
     void SetStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
     bool quitRequested() const { return quit_; }
 
     static json Error(std::string message);
+    // The one reply to a line over the framing cap.
+    static json LineTooLong();
 
 private:
     json Step(long frames);
@@ -52,6 +53,7 @@ private:
     json Set(const json& request);
     json Click(const json& request);
     json Key(const json& request);
+    json Pad(const json& request);
     json Pointer(const json& request);
     json Pref(const json& request);
     json Drain(const json& request);

@@ -1,6 +1,7 @@
 #include "platform/backend/AudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -24,7 +25,26 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(Engine& engine) {
     return device;
 }
 
+namespace {
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints its own complaints to stderr (a dozen lines on a machine without a sound
+// card) before SDL can tell us anything. Its handler is process-wide, so quieting it in the copy
+// of the library SDL is about to load is enough; our own log says it in one line instead.
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // Kept open for the life of the process: SDL gets this same copy and its handler.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+}
+
+} // namespace
+
 void AudioDevice::OpenNow() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("Audio: SDL audio unavailable (", SDL_GetError(), "); running silent");
         return;
@@ -41,7 +61,7 @@ void AudioDevice::OpenNow() {
     // mixer resamples every clip to it.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
-        Log::Warning("Audio: no output device (", SDL_GetError(), "); running silent");
+        Log::Warning("Audio: no sound device (", SDL_GetError(), "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

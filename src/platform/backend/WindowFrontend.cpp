@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/app/LineFramer.h"
 #include "platform/backend/FontAtlas.h"
 #include "platform/backend/FrameTarget.h"
 #include "platform/backend/GameWindow.h"
@@ -93,8 +94,12 @@ public:
         thread_.join();
     }
 
+    struct Line {
+        std::string text;
+        bool tooLong = false;
+    };
     // Whole lines received so far; `ended` once input is closed and every line was taken.
-    void Take(std::deque<std::string>& out, bool& ended) {
+    void Take(std::deque<Line>& out, bool& ended) {
         std::lock_guard lock(mutex_);
         while (!lines_.empty()) {
             out.push_back(std::move(lines_.front()));
@@ -105,8 +110,12 @@ public:
 
 private:
     void Read() {
-        std::string buffer;
-        char chunk[4096];
+        LineFramer framer;
+        char chunk[65536];
+        const LineFramer::LineHandler keep = [this](std::string_view line, bool tooLong) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back({std::string(line), tooLong});
+        };
         while (!stop_) {
             pollfd p{STDIN_FILENO, POLLIN, 0};
             const int ready = ::poll(&p, 1, 100);
@@ -115,27 +124,16 @@ private:
             const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            buffer.append(chunk, std::size_t(n));
-            std::size_t start = 0;
-            std::lock_guard lock(mutex_);
-            for (std::size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
-                lines_.emplace_back(buffer, start, nl - start);
-            }
-            buffer.erase(0, start);
-            // A line longer than any command is noise: hand it on as one bad line and drop it.
-            if (buffer.size() > (16u << 20)) {
-                lines_.emplace_back("<line too long>");
-                buffer.clear();
-            }
+            framer.Feed(std::string_view(chunk, std::size_t(n)), keep);
         }
+        framer.Finish(keep);
         std::lock_guard lock(mutex_);
-        if (!buffer.empty()) lines_.push_back(std::move(buffer));
         eof_ = true;
     }
 
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
-    std::deque<std::string> lines_;
+    std::deque<Line> lines_;
     bool eof_ = false;
     std::thread thread_;
 };
@@ -216,6 +214,7 @@ WindowFrontend::WindowFrontend(Application& app) : app_(app) {}
 
 WindowFrontend::~WindowFrontend() {
     if (render_) Haptics::SetRumbleSink(nullptr);
+    if (render_) AppServices::SetScreenCapturer(nullptr);
     if (render_) Text::SetAdvanceMeasure(nullptr);
     if (render_) app_.engine().RemoveSystem(render_.get());
     app_.SetAfterFrame(nullptr);
@@ -261,6 +260,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     Text::SetAdvanceMeasure([font](char32_t codePoint, float pixelSize) {
         return font->Advance(codePoint, FontAtlas::ClampPixelSize(pixelSize));
     });
+    // The game's own captures go through the same writer as the automation's: a new plain name
+    // in the data folder.
+    AppServices::SetScreenCapturer([self](const std::string& name, double scale, std::string& error) {
+        return self->render_->Capture(name, scale, error, nullptr, nullptr);
+    });
     // Hits rumble the pad; a strong hit works both motors alike.
     Haptics::SetRumbleSink([](float strength, float seconds) { Rumble(strength, strength, seconds); });
     Log::Info("Window ready after ", int(Milliseconds()), " ms");
@@ -290,15 +294,26 @@ bool WindowFrontend::Rumble(float lowFrequency, float highFrequency, float secon
 }
 
 void WindowFrontend::ServeCommands() {
-    std::deque<std::string> lines;
+    std::deque<CommandReader::Line> lines;
     bool ended = false;
     reader_->Take(lines, ended);
     AutomationServer& server = app_.automation();
-    for (const std::string& line : lines) {
+    for (const CommandReader::Line& line : lines) {
         if (server.quitRequested()) break;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << server.HandleLine(line) << '\n';
+        if (line.tooLong) {
+            std::cout << AutomationServer::LineTooLong().dump() << '\n';
+        } else if (line.text.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        } else {
+            std::cout << server.HandleLine(line.text) << '\n';
+        }
         std::cout.flush();
+        if (!std::cout) {
+            // The reader went away: the run ends as on a quit, with its commit.
+            Log::Warning("Automation: the reply stream is closed; stopping");
+            Engine::Quit();
+            return;
+        }
     }
     // End of input ends the run, as it does headless.
     if (ended && !server.quitRequested()) {

@@ -35,6 +35,14 @@ struct ObjectLink {
     Object* object = nullptr;
 };
 
+// The values a numeric field accepts from outside (automation, tools). A component gives one for
+// every count, spacing, speed or time a loop or a sum depends on; out of range is refused with
+// the range in the error.
+struct FieldRange {
+    double min;
+    double max;
+};
+
 using FieldValue = std::variant<std::monostate, bool, int64_t, double, std::string, Vector2, Vector3,
                                 Vector4, Quaternion, Color, ObjectLink>;
 
@@ -140,20 +148,39 @@ template <class T> std::string FromValue(const FieldValue& value, T& out) {
     }
 }
 
+inline std::string NumberText(double d) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, d).ptr;
+    return std::string(text, end);
+}
+inline std::string RangeText(const FieldRange& range) { return NumberText(range.min) + " to " + NumberText(range.max); }
+
 template <class T> class ScalarAccess final : public FieldAccess {
 public:
-    ScalarAccess(T& ref, bool writable) : ref_(ref), writable_(writable) {}
+    ScalarAccess(T& ref, bool writable, const FieldRange* range = nullptr)
+        : ref_(ref), writable_(writable), range_(range ? *range : FieldRange{0, 0}), ranged_(range != nullptr) {}
     FieldKind kind() const override { return ScalarKind<T>(); }
     bool writable() const override { return writable_; }
     FieldValue Get() const override { return ToValue(ref_); }
     std::string Set(const FieldValue& value) override {
         if (!writable_) return "field is read-only";
-        return FromValue(value, ref_);
+        T v{};
+        std::string error = FromValue(value, v);
+        if (!error.empty()) return error;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            if (ranged_ && (double(v) < range_.min || double(v) > range_.max)) {
+                return "out of range: expected " + RangeText(range_);
+            }
+        }
+        ref_ = v;
+        return {};
     }
 
 private:
     T& ref_;
     bool writable_;
+    FieldRange range_;
+    bool ranged_;
 };
 
 template <class T> class RefAccess final : public FieldAccess {
@@ -237,6 +264,13 @@ public:
     virtual void Visit(std::string_view name, FieldAccess& field) = 0;
 
     template <class T> void Field(std::string_view name, T& value) { Dispatch(name, value, true); }
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    void Field(std::string_view name, T& value, double min, double max) {
+        const FieldRange range{min, max};
+        detail::ScalarAccess<T> access(value, true, &range);
+        Visit(name, access);
+    }
     template <class T> void ReadOnly(std::string_view name, const T& value) {
         T copy = value;
         Dispatch(name, copy, false);

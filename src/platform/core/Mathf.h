@@ -117,6 +117,11 @@ struct Mathf {
     static int RoundToInt(float f) { return SaturatingInt(Round(f)); }
     static int FloorToInt(float f) { return SaturatingInt(std::floor(f)); }
     static int CeilToInt(float f) { return SaturatingInt(std::ceil(f)); }
+    // Clocks and counters stop at the int limits instead of wrapping (which is undefined).
+    static int SaturatingAdd(int a, int b) {
+        const long long sum = static_cast<long long>(a) + b;
+        return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    }
 
 private:
     static int SaturatingInt(float whole) {

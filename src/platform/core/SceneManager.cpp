@@ -126,6 +126,18 @@ void SceneManager::ProcessLoads() {
     }
 }
 
+void SceneManager::UnloadActiveScene() {
+    if (pendingOp_) pendingOp_->done_ = true;
+    pending_ = -1;
+    pendingOp_.reset();
+    const int oldHandle = active_.handle;
+    sceneUnloading.Invoke(oldHandle);
+    world_.DestroyScene(oldHandle);
+    active_ = {};
+    active_.handle = nextHandle_++;
+    world_.SetActiveScene(active_.handle);
+}
+
 void SceneManager::Switch(int entry) {
     const int oldHandle = active_.handle;
     sceneUnloading.Invoke(oldHandle);

@@ -47,6 +47,9 @@ public:
 
     // End of frame: apply a requested load.
     void ProcessLoads();
+    // The way out of the game: the active scene goes as a load would take it (its objects'
+    // OnDestroy run), with nothing built after it. A pending load is dropped.
+    void UnloadActiveScene();
 
     // Raised around every load: the old scene's handle before it goes, the new one once built.
     Event<int> sceneUnloading;

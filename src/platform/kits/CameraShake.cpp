@@ -82,6 +82,7 @@ void CameraShake::Reflect(FieldVisitor& v) {
     v.Field("rotationAmount", rotationAmount);
     v.Field("defaultDuration", defaultDuration);
     v.Field("seed", seed);
+    v.ReadOnly("shaking", shaking());
 }
 
 } // namespace rs

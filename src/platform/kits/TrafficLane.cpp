@@ -53,7 +53,7 @@ bool TrafficLane::Sample(float distance, Vector3& position, Vector3& direction) 
 void TrafficLane::Reflect(FieldVisitor& visitor) {
     Behaviour::Reflect(visitor);
     visitor.Field("waypoints", waypoints);
-    visitor.Field("speedLimitKmh", speedLimitKmh);
+    visitor.Field("speedLimitKmh", speedLimitKmh, 0, 300);
     visitor.Field("loop", loop);
 }
 

@@ -19,6 +19,9 @@ namespace rs {
 namespace {
 constexpr float noObstacle = 1e9f;
 constexpr int spawnTries = 24;
+constexpr int spawnsPerStep = 8;
+
+bool StillPlayer(const GameObject& o) { return o.activeInHierarchy() && !o.destroyRequested() && o.tag() == "Player"; }
 } // namespace
 
 void TrafficSystem::Awake() {
@@ -33,7 +36,7 @@ void TrafficSystem::OnDisable() {
 }
 
 void TrafficSystem::SetMaxVehicles(int count) {
-    maxVehicles = count;
+    maxVehicles = std::clamp(count, 0, maxVehiclesLimit);
     Enforce();
 }
 
@@ -67,7 +70,12 @@ std::vector<TrafficLane*> TrafficSystem::ActiveLanes() const {
 
 Transform* TrafficSystem::PlayerTransform() const {
     if (Transform* t = player.get()) return t;
+    // Every car asks every step; the scene-wide search runs only when the one found last is gone.
+    if (Transform* t = foundPlayer_.get(); t && StillPlayer(*t->gameObject())) {
+        return t;
+    }
     GameObject* o = GameObject::FindWithTag("Player");
+    foundPlayer_ = o ? o->transform() : nullptr;
     return o ? o->transform() : nullptr;
 }
 
@@ -154,11 +162,12 @@ bool TrafficSystem::TrySpawn(bool atStart) {
 }
 
 void TrafficSystem::Enforce() {
-    const int limit = std::max(0, maxVehicles);
+    const int limit = std::clamp(maxVehicles, 0, maxVehiclesLimit);
     std::erase_if(cars_, [](const Car& c) { return !c.object; });
     while (int(cars_.size()) > limit) Despawn(cars_.size() - 1);
     if (!isActiveAndEnabled()) return;
-    while (int(cars_.size()) < limit) {
+    // A few new cars a step at most, so a raised limit never makes one step long.
+    for (int spawned = 0; int(cars_.size()) < limit && spawned < spawnsPerStep; ++spawned) {
         if (!TrySpawn(false)) break;   // no free spot now; try again next step
     }
 }
@@ -168,11 +177,14 @@ float TrafficSystem::ObstacleDistance(const Car& car, const Vector3& front, cons
     Rigidbody* own = car.body.get();
     if (PhysicsWorld* world = PhysicsWorld::Current()) {
         const Vector3 side = Vector3::Cross(Vector3::up(), forward).normalized();
-        const auto notMine = [own](const Collider& c) { return c.attachedRigidbody() != own; };
-        for (float offset : {0.0f, -0.7f, 0.7f}) {
-            RaycastHit hit;
-            const Vector3 from = front + side * offset + Vector3(0, 0.6f, 0);
-            if (world->Raycast(from, forward, hit, lookAhead, false, notMine)) nearest = std::min(nearest, hit.distance);
+        const PhysicsWorld::HitFilter notMine = [own](const Collider& c) { return c.attachedRigidbody() != own; };
+        const Vector3 lift(0, 0.6f, 0);
+        const Vector3 origins[3] = {front + lift, front - side * 0.7f + lift, front + side * 0.7f + lift};
+        RaycastHit hits[3];
+        bool found[3];
+        world->RaycastParallel(origins, forward, lookAhead, hits, found, false, notMine);
+        for (int i = 0; i < 3; ++i) {
+            if (found[i]) nearest = std::min(nearest, hits[i].distance);
         }
     }
     // The player and the other cars by position too, in case their colliders sit above or
@@ -212,11 +224,15 @@ void TrafficSystem::FixedUpdate() {
     Enforce();
     const std::vector<TrafficLane*> active = ActiveLanes();
     const float dt = Time::fixedDeltaTime();
-    for (std::size_t i = 0; i < cars_.size(); ++i) {
+    // Cars that come back at a lane start this step wait for the next one: a car that crosses a
+    // whole lane in one step must not respawn and move again without end.
+    std::size_t moving = cars_.size();
+    for (std::size_t i = 0; i < moving; ++i) {
         Car& car = cars_[i];
         GameObject* object = car.object.get();
         if (!object || car.lane < 0 || std::size_t(car.lane) >= active.size()) {
             Despawn(i--);
+            --moving;
             continue;
         }
         TrafficLane& lane = *active[std::size_t(car.lane)];
@@ -237,6 +253,7 @@ void TrafficSystem::FixedUpdate() {
         if (!lane.loop && car.distance >= length) {
             // End of the road: come back at a lane start nobody is looking at.
             Despawn(i--);
+            --moving;
             TrySpawn(true);
             continue;
         }
@@ -247,15 +264,18 @@ void TrafficSystem::FixedUpdate() {
 void TrafficSystem::Reflect(FieldVisitor& visitor) {
     Behaviour::Reflect(visitor);
     visitor.Field("lanes", lanes);
-    visitor.Field("maxVehicles", maxVehicles);
+    visitor.Field("maxVehicles", maxVehicles, 0, maxVehiclesLimit);
     visitor.Field("seed", seed);
     visitor.Field("player", player);
-    visitor.Field("spacing", spacing);
-    visitor.Field("lookAhead", lookAhead);
-    visitor.Field("stopGap", stopGap);
-    visitor.Field("acceleration", acceleration);
-    visitor.Field("braking", braking);
+    visitor.Field("spacing", spacing, 0.5, 500);
+    visitor.Field("lookAhead", lookAhead, 0, 500);
+    visitor.Field("stopGap", stopGap, 0, 100);
+    visitor.Field("acceleration", acceleration, 0, 100);
+    visitor.Field("braking", braking, 0.1, 100);
     visitor.ReadOnly("vehicleCount", int(cars_.size()));
+    std::vector<Ref<GameObject>> cars;
+    for (const Car& c : cars_) cars.push_back(c.object);
+    visitor.ReadOnly("vehicles", cars);
 }
 
 } // namespace rs

@@ -26,7 +26,8 @@ class TrafficSystem final : public Behaviour {
 public:
     std::vector<ObjectTemplate> vehicleTemplates;   // a plain box car when empty
     std::vector<Ref<TrafficLane>> lanes;            // every lane in the scene when empty
-    int maxVehicles = 10;
+    static constexpr int maxVehiclesLimit = 200;
+    int maxVehicles = 10;   // 0..maxVehiclesLimit
     uint32_t seed = 1;
     Ref<Transform> player;       // the object tagged "Player" when not set
     float spacing = 12.0f;       // metres kept free around a new car
@@ -71,6 +72,7 @@ private:
     void Despawn(std::size_t index);
 
     std::vector<Car> cars_;
+    mutable Ref<Transform> foundPlayer_;
     std::mt19937 rng_;
     uint32_t seededWith_ = 0;
     bool seeded_ = false;

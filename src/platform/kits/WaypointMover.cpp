@@ -140,8 +140,8 @@ void WaypointMover::Reflect(FieldVisitor& v) {
     Behaviour::Reflect(v);
     v.Field("waypoints", waypoints);
     v.Field("points", points);
-    v.Field("speed", speed);
-    v.Field("turnSpeed", turnSpeed);
+    v.Field("speed", speed, 0, 1000);
+    v.Field("turnSpeed", turnSpeed, 0, 10000);
     v.Field("loop", loop);
     v.Field("keepUpright", keepUpright);
     v.Field("playOnStart", playOnStart);

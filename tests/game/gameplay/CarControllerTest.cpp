@@ -196,12 +196,33 @@ TEST_F(CarControllerTest, TheParkingBarFillsOnTheSpotAndStartsAgainAfterLeaving)
 TEST_F(CarControllerTest, EnteringTheSpotTwiceRunsOneSequence) {
     Start(LevelType::Service);
     Collider& volume = *spot->GetComponent<BoxCollider>();
+    MoveTo(spot->transform()->position());
     car->OnTriggerEnter(volume);
     Steps(20);
     car->OnTriggerEnter(volume);   // a second volume of the same spot, say
     EXPECT_EQ(parkingBar->fillAmount(), 0.0f);
     Steps(25);
     EXPECT_NEAR(parkingBar->fillAmount(), 0.5f, 1e-4f) << "two sequences would fill twice as fast";
+}
+
+TEST_F(CarControllerTest, TheBarFillsOnlyWhileTheCarsMiddleStandsInsideTheSpot) {
+    Start(LevelType::Service);
+    // The 3 m volume overlaps the 1 m car from 2 m off: the bar shows but does not fill.
+    MoveTo(spot->transform()->position() + Vector3(0, 0, 1.9f));
+    Steps(60);
+    EXPECT_TRUE(barHolder->activeSelf());
+    EXPECT_EQ(parkingBar->fillAmount(), 0.0f);
+    // Over the middle but rolling through at 10 km/h: still nothing.
+    MoveTo(spot->transform()->position());
+    body->SetVelocity({0, 0, 2.8f});
+    Steps(1);
+    MoveTo(spot->transform()->position());
+    Steps(1);
+    EXPECT_EQ(parkingBar->fillAmount(), 0.0f);
+    // Stopped in the middle: 50 frames to the full bar.
+    body->SetVelocity(Vector3::zero());
+    MoveTo(spot->transform()->position());
+    EXPECT_EQ(FramesToFullBar(), 50);
 }
 
 TEST_F(CarControllerTest, AParkLevelIsWonThreeSecondsAfterTheFullBar) {

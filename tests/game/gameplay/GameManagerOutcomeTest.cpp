@@ -103,6 +103,7 @@ TEST_F(Outcome, UnlockingNeverSkipsAheadNorPassesTheLastLevel) {
 }
 
 TEST_F(Outcome, AchievementsRiseOnlyWhileUnclaimed) {
+    levels.resize(35);   // the fourteenth unlock is won on level 13
     struct Case {
         const char* what;
         int unlockedBefore;

@@ -1,4 +1,5 @@
 #include "game/gameplay/GameplayFixture.h"
+#include "platform/core/AppServices.h"
 #include "platform/input/Input.h"
 #include "platform/kits/DriverInput.h"
 
@@ -101,7 +102,9 @@ TEST_F(LevelStart, FreeModeDrivesAtOnceFromItsOwnPose) {
     EXPECT_EQ(starts[0]["params"]["level_no"], -1);
     EXPECT_EQ(starts[0]["params"]["game_mode"], "free_mode");
     // Developer key P snaps only in challenge mode, and free mode has no level to snap to.
+    AppServices::SetDeveloperMode(true);
     Press(KeyCode::P);
+    AppServices::SetDeveloperMode(false);
     EXPECT_EQ(gm->vehicleTransform->position(), Vector3(-7, 0, -7));
 }
 
@@ -112,6 +115,10 @@ TEST_F(LevelStart, AStoredIndexWithoutATemplateFallsBackToTheFirst) {
     EXPECT_EQ(gm->levelInfo->shortDescription, "Level 0");
     EXPECT_TRUE(Log::Contains("levelTemplates has no entry 42"));
     EXPECT_TRUE(Log::Contains("vehicleTemplates has no entry 9"));
+    // The rest of the level speaks of what was loaded, not of the bad stored index.
+    EXPECT_EQ(gm->currentLevel, 0);
+    EXPECT_EQ(gm->currentVehicle, 0);
+    EXPECT_EQ(Events("level_start").at(0)["params"]["level_no"], 0);
 }
 
 TEST_F(LevelStart, TheStoredControlSchemeIsAppliedAndWrittenBack) {
@@ -172,13 +179,21 @@ TEST_F(LevelStart, GuideArrowsScrollWithGameTime) {
     EXPECT_EQ(gm->arrowsMat->mainTextureOffset.y, 0.0f);
 }
 
-TEST_F(LevelStart, DeveloperKeysSnapToTheSpotAndFailTheLevel) {
+TEST_F(LevelStart, DeveloperKeysWorkOnlyInDeveloperMode) {
     StartLevel(1, 1);
+    const Vector3 start = gm->vehicleTransform->position();
+    Press(KeyCode::P);
+    Press(KeyCode::O);
+    EXPECT_EQ(gm->vehicleTransform->position(), start);
+    EXPECT_FALSE(gm->isGameOver);
+
+    AppServices::SetDeveloperMode(true);
     Press(KeyCode::P);
     EXPECT_EQ(gm->vehicleTransform->position(), Vector3(1, 0, 50));
     Press(KeyCode::O);
     EXPECT_TRUE(gm->isGameOver);
     EXPECT_EQ(Events("level_fail").at(0)["params"]["reason"], "time_up");
+    AppServices::SetDeveloperMode(false);
 }
 
 TEST_F(LevelStart, TheControllerLetsGoOfInstanceWhenDestroyed) {

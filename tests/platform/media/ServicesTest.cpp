@@ -54,10 +54,11 @@ TEST_F(MediaServices, OpenUrlIsRecordedAndHandedToTheOpener) {
     const std::string rate = "market://details?id=" + AppServices::packageId();
     EXPECT_TRUE(AppServices::OpenURL(rate));
     EXPECT_FALSE(AppServices::OpenURL(""));
-    EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.lumen42.roadside"});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.lumen42.roadside"});
     const auto urls = Recorder::Drain("urls");
-    ASSERT_EQ(urls.size(), 1u);
+    ASSERT_EQ(urls.size(), 2u) << "refused calls are recorded too";
     EXPECT_EQ(urls[0]["url"], rate);
+    EXPECT_TRUE(urls[1].contains("refused"));
 
     // A failing platform handler costs a log line, not the caller.
     AppServices::SetUrlOpener([](const std::string&) { throw std::runtime_error("no browser"); });

@@ -1,0 +1,117 @@
+#include "content/home/HomeScene.h"
+
+#include "content/LongLivedObjects.h"
+#include "content/home/AchievementsPanel.h"
+#include "content/home/HomeLocalisation.h"
+#include "content/home/HomeScreen.h"
+#include "content/home/LevelSelectionPanel.h"
+#include "content/home/MainMenuPanels.h"
+#include "content/home/OnClick.h"
+#include "content/home/PlaceholderPanels.h"
+#include "content/home/SettingsPanel.h"
+#include "content/home/ShowroomPanel.h"
+#include "content/hud/HudWidgets.h"
+#include "content/localisation/LocalisedLabels.h"
+#include "content/showroom/ShowroomRoom.h"
+#include "game/audio/ScreenShotTaker.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MenuPanels.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/UIRect.h"
+
+namespace rs {
+
+namespace {
+
+HomeScreen BuildCanvas() {
+    HomeScreen h;
+    GameObject::Create("EventSystem")->AddComponent<UIEventSystem>();
+    h.canvas = GameObject::Create("Canvas");
+    h.canvas->AddComponent<UIRect>()->Stretch();
+    h.canvas->AddComponent<Canvas>();
+    h.root = h.canvas->transform();
+    return h;
+}
+
+void WireMainMenu(const HomeScreen& h) {
+    auto* m = GameObject::Create("MainMenu")->AddComponent<MainMenu>();
+    m->policyPanel = h.policyPanel;
+    m->mainPanel = h.mainPanel;
+    m->modePanel = h.modePanel;
+    m->vehicleSelectionPanel = h.vehicleSelectionPanel;
+    m->storePanel = h.storePanel;
+    m->settingsPanel = h.settingsPanel;
+    m->quitPanel = h.quitPanel;
+    m->coinsText = h.coinsText;
+    m->xpText = h.xpText;
+
+    OnClick(h.playButton, *m, [](MainMenu& c) { c.Play(); });
+    OnClick(h.freeModeButton, *m, [](MainMenu& c) { c.SelectMode(0); });
+    OnClick(h.challengeModeButton, *m, [](MainMenu& c) { c.SelectMode(1); });
+    OnClick(h.garageButton, *m, [](MainMenu& c) { c.OpenBikesPanel(); });
+    OnClick(h.modeBackButton, *m, [](MainMenu& c) { c.BackFromModeSelection(); });
+    OnClick(h.storeButton, *m, [](MainMenu& c) { c.OpenStore(); });
+    OnClick(h.settingsButton, *m, [](MainMenu& c) { c.OpenSettings(); });
+    OnClick(h.settingsBackButton, *m, [](MainMenu& c) { c.CloseSettings(); });
+    OnClick(h.rateButton, *m, [](MainMenu& c) { c.RateUs(); });
+    OnClick(h.moreGamesButton, *m, [](MainMenu& c) { c.MoreGame(); });
+    OnClick(h.privacyButton, *m, [](MainMenu& c) { c.OpenPrivacyPolicy(); });
+    OnClick(h.readPolicyButton, *m, [](MainMenu& c) { c.OpenPrivacyPolicy(); });
+    OnClick(h.quitButton, *m, [](MainMenu& c) { c.Quit(); });
+    OnClick(h.quitYesButton, *m, [](MainMenu& c) { c.QuitYes(); });
+    OnClick(h.quitNoButton, *m, [](MainMenu& c) { c.QuitNo(); });
+    OnClick(h.acceptPolicyButton, *m, [](MainMenu& c) { c.AcceptPolicy(); });
+    OnClick(h.declinePolicyButton, *m, [](MainMenu& c) { c.DeclinePolicy(); });
+}
+
+// The buttons of screens that have no controller yet open their panel with the click.
+void WireOpen(Button* button, GameObject* panel) {
+    if (!button || !panel) return;
+    Ref<GameObject> target(panel);
+    button->onClick.AddListener([target] {
+        if (GameObject* p = target.get()) p->SetActive(true);
+        MenuPanels::Click();
+    });
+}
+
+} // namespace
+
+void BuildHomeScene() {
+    EnsureLongLivedObjects();
+    // The showroom's room is the home scene's backdrop; its camera is the scene's camera.
+    const ShowroomRoom room = BuildShowroomRoom();
+    HomeScreen h = BuildCanvas();
+
+    // Panels in the order they stack: later ones draw over earlier ones.
+    BuildMainPage(h);
+    BuildModePage(h);
+    BuildLevelSelectionPanel(h);
+    const ShowroomPanel showroom = BuildShowroomPanel(h.root, room);
+    h.vehicleSelectionPanel = showroom.panel;
+    BuildSettingsPanel(h);
+    h.achievementsPanel =
+        BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
+    // The store and the daily calendar: placeholders until their builders join.
+    h.storePanel = BuildPlaceholderPanel(h.root, "StorePanel", "COIN STORE");
+    h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
+    BuildLoadingPanel(h);
+    BuildQuitDialog(h);
+    BuildPolicyDialog(h);
+
+    LinkShowroom(*showroom.controller, {h.modePanel, h.levelSelectionPanel, h.storePanel, h.loadingPanel,
+                                        h.loadingSlider});
+    WireLevelSelection(h);
+    WireMainMenu(h);
+    UseLanguageChooser(h.languageDropdown);
+    LocaliseHomeScreen(h);
+    WireOpen(h.dailyRewardsButton, h.dailyRewardsPanel);
+
+    GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();
+}
+
+} // namespace rs
