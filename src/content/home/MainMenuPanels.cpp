@@ -76,7 +76,6 @@ void BuildMainPage(HomeScreen& h) {
                                   palette::info, "SETTINGS", 24);
     h.quitButton = MakeButton("QuitButton", page, at::topRight, {-180.0f, -20.0f}, {92.0f, 64.0f}, palette::stop,
                               "QUIT", 24);
-    h.languageDropdown = LanguageChooser(page);
 
     Label("Title", page, at::centre, {0.0f, 170.0f}, {900.0f, 110.0f}, "ROADSIDE", 96, TextAlignment::MiddleCenter,
           palette::title);
@@ -103,6 +102,8 @@ void BuildMainPage(HomeScreen& h) {
     h.rateButton = rowButton("RateButton", 4, palette::go, "RATE US");
     h.privacyButton = MakeButton("PrivacyButton", page, at::bottomLeft, {20.0f, 130.0f}, {150.0f, 40.0f},
                                  palette::chip, "PRIVACY", 18);
+    // Last, so its open list lies over the rest of the page.
+    h.languageDropdown = LanguageChooser(page);
 }
 
 void BuildModePage(HomeScreen& h) {
