@@ -17,6 +17,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/KeyShortcutRouter.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 
@@ -83,6 +85,25 @@ void WireOpen(Button* button, GameObject* panel) {
     });
 }
 
+void Shortcut(Button* button, KeyRole role, int priority) {
+    if (!button) return;
+    auto* key = button->gameObject()->AddComponent<KeyShortcut>();
+    key->role = role;
+    key->priority = priority;
+}
+
+// Enter takes each screen's way forward, Esc its way back; a dialog's buttons come before the
+// page showing around it.
+void WireKeyShortcuts(const HomeScreen& h) {
+    h.canvas->AddComponent<KeyShortcutRouter>();
+    for (Button* forward : {h.playButton, h.challengeModeButton, h.levelPlayButton}) Shortcut(forward, KeyRole::Submit, 0);
+    for (Button* forward : {h.acceptPolicyButton, h.quitNoButton, h.settingsBackButton}) {
+        Shortcut(forward, KeyRole::Submit, 2);
+    }
+    for (Button* back : {h.quitButton, h.modeBackButton, h.levelBackButton}) Shortcut(back, KeyRole::Cancel, 0);
+    for (Button* back : {h.quitNoButton, h.settingsCloseButton}) Shortcut(back, KeyRole::Cancel, 2);
+}
+
 } // namespace
 
 void BuildHomeScene() {
@@ -110,6 +131,7 @@ void BuildHomeScene() {
     WireMainMenu(h);
     WireOpen(h.achievementsButton, h.achievementsPanel);
     WireOpen(h.dailyRewardsButton, h.dailyRewardsPanel);
+    WireKeyShortcuts(h);
 
     GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();
 }

@@ -4,6 +4,7 @@
 
 #include "content/home/HomeScreen.h"
 #include "content/hud/HudWidgets.h"
+#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -53,12 +54,14 @@ Dropdown* LanguageChooser(Transform* parent) {
                 d->RefreshShownValue();
             }
             if (GameObject* l = shown.get()) l->SetActive(false);
+            MenuPanels::Click();
         });
     }
     list->SetActive(false);
     Ref<GameObject> shown(list);
     open->onClick.AddListener([shown] {
         if (GameObject* l = shown.get()) l->SetActive(!l->activeSelf());
+        MenuPanels::Click();
     });
     return dropdown;
 }
