@@ -34,7 +34,7 @@ void ReachHome(Game& game) {
 void OpenLevelRow(Game& game) {
     Click(game, "Canvas/MainPanel/PlayButton");
     Click(game, "Canvas/ModePanel/Card/ChallengeButton");
-    Click(game, "Canvas/VehicleSelectionPanel/Card/SelectButton");
+    Click(game, "Canvas/VehicleSelectionPanel/SelectButton");
     game.Ok({{"cmd", "step"}, {"frames", 30}});
     ASSERT_TRUE(Active(game, "Canvas/LevelSelectionPanel"));
 }
@@ -126,7 +126,7 @@ TEST_F(HomeE2E, FourteenLevelsUnlockedOpenTheRowAndRaiseBothAchievements) {
     // The row pops in one step a frame.
     Click(game, "Canvas/MainPanel/PlayButton");
     Click(game, "Canvas/ModePanel/Card/ChallengeButton");
-    game.Ok({{"cmd", "click"}, {"path", "Canvas/VehicleSelectionPanel/Card/SelectButton"}});
+    game.Ok({{"cmd", "click"}, {"path", "Canvas/VehicleSelectionPanel/SelectButton"}});
     const std::string first = std::string(kRow) + "/Level1";
     EXPECT_EQ(game.Get(first + ":transform.localScale")[0], 0.0);
     for (double expected : {0.1, 0.2, 0.3}) {
