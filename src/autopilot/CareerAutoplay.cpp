@@ -7,6 +7,9 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutoplayRunner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/AchievementsManager.h"
+#include "game/menus/VehicleSelection.h"
+#include "game/profile/DatabaseManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -41,6 +44,8 @@ constexpr const char* kDrive = "Canvas/LevelSelectionPanel/PlayButton";
 constexpr const char* kLanguageOpen = "Canvas/MainPanel/LanguageDropdown/OpenButton";
 constexpr const char* kLanguageOption = "Canvas/MainPanel/LanguageDropdown/List/Option";
 constexpr const char* kRateLater = "Canvas/RateUsPanel/Card/RateLaterButton";
+constexpr const char* kAchievementsButton = "Canvas/MainPanel/AchievementsButton";
+constexpr const char* kAchievementsPanel = "Canvas/AchievementsPanel";
 constexpr const char* kWinPanel = "Canvas/MissionCompletePanel";
 constexpr const char* kFailPanel = "Canvas/MissionFailPanel";
 
@@ -65,6 +70,35 @@ int OwnedVehicles() {
     int owned = 1;   // the first one is always the player's
     for (int i = 1; i < 64; ++i) owned += Prefs::GetInt("Vehicle" + std::to_string(i)) != 0;
     return owned;
+}
+
+// Achievements the player has earned and not yet collected, as the mark on the button says.
+bool AchievementWaiting() {
+    for (int i = 0; i < 64; ++i) {
+        if (Prefs::GetInt(AchievementsManager::AvailableKey(i)) == 1 && Prefs::GetInt(AchievementsManager::ClaimedKey(i)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cheapest vehicle not yet owned, when the balance buys it; -1 otherwise.
+int AffordableVehicle(const VehicleSelection& showroom) {
+    const DatabaseManager* profile = DatabaseManager::instance.get();
+    if (!profile) return -1;
+    for (int i = 0; i < showroom.vehicleCount(); ++i) {
+        if (showroom.IsOwned(i)) continue;
+        return profile->GetCoins() >= showroom.prices[std::size_t(i)] ? i : -1;
+    }
+    return -1;
+}
+
+// The price of the cheapest vehicle not yet owned; -1 when every one is.
+int NextPrice(const VehicleSelection& showroom) {
+    for (int i = 0; i < showroom.vehicleCount(); ++i) {
+        if (!showroom.IsOwned(i)) return showroom.prices[std::size_t(i)];
+    }
+    return -1;
 }
 
 int ClaimedAchievements() {
@@ -172,6 +206,10 @@ void CareerAutoplay::OnMainPage() {
         if (ChangeLanguage()) step_ = 1;
         return;
     }
+    if (step_ == 1) {
+        if (ClaimAchievements()) step_ = 2;
+        return;
+    }
     if (played_ >= levels_) {
         stage_ = Stage::Done;
         Engine::Quit();
@@ -196,11 +234,71 @@ bool CareerAutoplay::ChangeLanguage() {
     return true;
 }
 
+bool CareerAutoplay::ClaimAchievements() {
+    // Open the panel when the mark says something waits, claim every entry, close it again.
+    if (!Shown(kAchievementsPanel)) {
+        if (claimVisit_ || !AchievementWaiting()) {
+            claimVisit_ = false;
+            return true;
+        }
+        if (Click(kAchievementsButton)) claimVisit_ = true;
+        return false;
+    }
+    GameObject* panel = GameObject::Find(kAchievementsPanel);
+    for (Button* b : panel->GetComponentsInChildren<Button>()) {
+        if (b->gameObject()->name() != "ClaimButton" || !b->gameObject()->activeInHierarchy()) continue;
+        if (Click(PathOf(b->gameObject()))) {
+            ++claimed_;
+            Log::Info("Career: claimed an achievement");
+        }
+        return false;
+    }
+    if (GameObject* close = Descendant(panel, "CloseButton")) Click(PathOf(close));
+    return false;
+}
+
 void CareerAutoplay::OnShowroom() {
-    GameObject* showroom = GameObject::Find(kShowroom);
-    if (!showroom || !showroom->activeInHierarchy()) return;
-    GameObject* select = Descendant(showroom, "SelectButton");
-    if (select && Click(PathOf(select))) Enter(Stage::LevelRow);
+    GameObject* panel = GameObject::Find(kShowroom);
+    if (!panel || !panel->activeInHierarchy()) return;
+    VehicleSelection* showroom = panel->GetComponentInChildren<VehicleSelection>(true);
+    if (!showroom) {
+        if (GameObject* select = Descendant(panel, "SelectButton"); select && Click(PathOf(select))) Enter(Stage::LevelRow);
+        return;
+    }
+    // Drive the newest vehicle: the next one when the balance buys it, else the best owned.
+    if (step_ == 0) {
+        nextPrice_ = NextPrice(*showroom);
+        wanted_ = AffordableVehicle(*showroom);
+        if (wanted_ < 0) {
+            // A vehicle a level was lost with is left in the garage from then on.
+            wanted_ = 0;
+            for (int i = 0; i < showroom->vehicleCount(); ++i) {
+                if (showroom->IsOwned(i) && !failedWith_.count(i)) wanted_ = i;
+            }
+        }
+        step_ = 1;
+    }
+    if (showroom->currentVehicle < wanted_) {
+        Click(PathOf(showroom->nextButton.get()));
+        return;
+    }
+    if (showroom->currentVehicle > wanted_) {
+        Click(PathOf(showroom->prevButton.get()));
+        return;
+    }
+    if (!showroom->IsOwned(wanted_)) {
+        if (showroom->buyButton && Click(PathOf(showroom->buyButton.get()))) {
+            if (showroom->IsOwned(wanted_)) {
+                ++bought_;
+                nextPrice_ = NextPrice(*showroom);
+                Log::Info("Career: bought vehicle ", wanted_);
+            } else {
+                Stop("could not buy vehicle " + std::to_string(wanted_));
+            }
+        }
+        return;
+    }
+    if (showroom->selectButton && Click(PathOf(showroom->selectButton.get()))) Enter(Stage::LevelRow);
 }
 
 void CareerAutoplay::OnLevelRow() {
@@ -257,6 +355,7 @@ void CareerAutoplay::OnPlaying(float dt) {
     ++played_;
     won_ += won;
     lastWon_ = won;
+    if (!won) failedWith_.insert(Prefs::GetInt("CurrentVehicle"));
     std::cout << "career " << played_ << "/" << levels_ << ": " << line << std::endl;
     Log::Info("Career: ", line);
     pilot_->ReleaseAll();
@@ -268,8 +367,10 @@ void CareerAutoplay::OnPlaying(float dt) {
 }
 
 bool CareerAutoplay::WantsHome() const {
-    // Home to shop and collect now and then, and always after the last level.
-    return played_ >= levels_ || played_ % 3 == 0 || !lastWon_;
+    // Home to shop (at the price last seen in the showroom) and to collect, now and then anyway,
+    // and always after the last level.
+    return played_ >= levels_ || played_ % 4 == 0 || !lastWon_ || AchievementWaiting() ||
+           (nextPrice_ >= 0 && Prefs::GetInt("Coins") >= nextPrice_);
 }
 
 void CareerAutoplay::OnResult() {

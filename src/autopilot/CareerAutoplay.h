@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/core/EngineSystem.h"
@@ -53,6 +54,7 @@ private:
     void OnLeaving();
 
     bool ChangeLanguage();
+    bool ClaimAchievements();
     bool WantsHome() const;
 
     int levels_;
@@ -74,6 +76,11 @@ private:
     bool languageTried_ = false;
     int languageStep_ = 0;
     int bought_ = 0;
+    int claimed_ = 0;
+    bool claimVisit_ = false;
+    int wanted_ = 0;       // the showroom index the career drives next
+    std::set<int> failedWith_;   // vehicles a level was lost with
+    int nextPrice_ = -1;   // of the next vehicle to buy, as last seen; -1 unknown or none
     std::string stopped_;
 };
 

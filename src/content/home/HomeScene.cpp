@@ -15,6 +15,7 @@
 #include "content/showroom/ShowroomRoom.h"
 #include "game/audio/ScreenShotTaker.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/VehicleSelection.h"
 #include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -90,8 +91,14 @@ void Shortcut(Button* button, KeyRole role, int priority) {
 
 // Enter takes each screen's way forward, Esc its way back; a dialog's buttons come before the
 // page showing around it.
-void WireKeyShortcuts(const HomeScreen& h) {
+void WireKeyShortcuts(const HomeScreen& h, const ShowroomPanel& showroom) {
     h.canvas->AddComponent<KeyShortcutRouter>();
+    if (VehicleSelection* v = showroom.controller; v && v->selectButton) {
+        Shortcut(v->selectButton->GetComponent<Button>(), KeyRole::Submit, 0);
+    }
+    if (Transform* back = showroom.panel ? showroom.panel->transform()->Find("BackButton") : nullptr) {
+        Shortcut(back->gameObject()->GetComponent<Button>(), KeyRole::Cancel, 0);
+    }
     for (Button* forward : {h.playButton, h.challengeModeButton, h.levelPlayButton}) Shortcut(forward, KeyRole::Submit, 0);
     for (Button* forward : {h.acceptPolicyButton, h.quitNoButton, h.settingsBackButton}) {
         Shortcut(forward, KeyRole::Submit, 2);
@@ -131,7 +138,7 @@ void BuildHomeScene() {
     UseLanguageChooser(h.languageDropdown);
     LocaliseHomeScreen(h);
     WireOpen(h.dailyRewardsButton, h.dailyRewardsPanel);
-    WireKeyShortcuts(h);
+    WireKeyShortcuts(h, showroom);
 
     GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();
 }
