@@ -53,6 +53,7 @@ private:
     void OnLeaving();
 
     bool ChangeLanguage();
+    bool ClaimAchievements();
     bool WantsHome() const;
 
     int levels_;
@@ -74,6 +75,8 @@ private:
     bool languageTried_ = false;
     int languageStep_ = 0;
     int bought_ = 0;
+    int buyTarget_ = -1;
+    bool claiming_ = false;
     std::string stopped_;
 };
 
