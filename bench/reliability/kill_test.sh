@@ -10,7 +10,9 @@ bin="${2:-build/ci/bin/roadside}"
 [ -x "$bin" ] || { echo "no game binary at $bin (build it first)"; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+trap '' PIPE   # a write to a game that was just killed fails instead of ending the script
 data="$work/data"
+mkfifo "$work/in" "$work/out"
 
 stored_counter() {
   local reply
@@ -23,8 +25,9 @@ lost=0 lossRounds=0 damaged=0 confirmedWrites=0 value=0
 start=$(date +%s)
 for ((round = 1; round <= kills; round++)); do
   confirmed=$value
-  coproc GAME { exec "$bin" --headless --automation --data-dir "$data" 2>>"$work/game.log"; }
-  pid=$GAME_PID
+  "$bin" --headless --automation --data-dir "$data" <"$work/in" >"$work/out" 2>>"$work/game.log" &
+  pid=$!
+  exec 3>"$work/in" 4<"$work/out"
   # Anywhere from the middle of start-up to a few hundred frames in.
   delay=$(printf '0.%03d' $((RANDOM % 400)))
   (sleep "$delay"; kill -KILL "$pid" 2>/dev/null) &
@@ -32,9 +35,9 @@ for ((round = 1; round <= kills; round++)); do
   while :; do
     next=$((value + 1))
     printf '{"cmd":"pref","op":"set","key":"Counter","type":"int","value":%d}\n{"cmd":"step","frames":1}\n' "$next" \
-      >&"${GAME[1]}" 2>/dev/null || break
-    read -r -t 5 setReply <&"${GAME[0]}" || break
-    read -r -t 5 stepReply <&"${GAME[0]}" || break
+      >&3 2>/dev/null || break
+    read -r -t 5 setReply <&4 || break
+    read -r -t 5 stepReply <&4 || break
     [[ $setReply == *'"ok":true'* && $stepReply == *'"ok":true'* ]] || break
     value=$next
     confirmed=$value
@@ -43,6 +46,7 @@ for ((round = 1; round <= kills; round++)); do
   wait "$killer" 2>/dev/null
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  exec 3>&- 4<&-
   stored="$(stored_counter)"
   stored="${stored:-0}"
   if ((stored < confirmed)); then
