@@ -48,6 +48,11 @@ for ((round = 1; round <= kills; round++)); do
   wait "$pid" 2>/dev/null
   exec 3>&- 4<&-
   stored="$(stored_counter)"
+  if [ -z "$stored" ]; then
+    echo "round $round: the game did not answer on restart:"
+    tail -5 "$work/reopen.log"
+    stored="$(stored_counter)"
+  fi
   stored="${stored:-0}"
   if ((stored < confirmed)); then
     lost=$((lost + confirmed - stored))
