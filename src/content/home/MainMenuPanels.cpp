@@ -29,7 +29,7 @@ Text* Chip(std::string_view name, Transform* parent, Vector2 offset, float width
 
 // The language chooser: the chosen language on a button that opens the list under it.
 Dropdown* LanguageChooser(Transform* parent) {
-    GameObject* chooser = Node("LanguageDropdown", parent, at::topRight, {-216.0f, -20.0f}, {220.0f, 64.0f});
+    GameObject* chooser = Node("LanguageDropdown", parent, at::topRight, {-282.0f, -20.0f}, {220.0f, 64.0f});
     chooser->AddComponent<Image>()->color = palette::track;
     auto* dropdown = chooser->AddComponent<Dropdown>();
     Text* caption = Label("Label", chooser->transform(), at::left, {16.0f, 0.0f}, {160.0f, 50.0f}, "", 26,
@@ -72,9 +72,9 @@ void BuildMainPage(HomeScreen& h) {
     h.coinsText = Chip("CoinsBox", page, {20.0f, -20.0f}, 220.0f, "COINS", palette::coin);
     h.xpText = Chip("XPBox", page, {252.0f, -20.0f}, 180.0f, "XP", palette::muted);
 
-    h.settingsButton = MakeButton("SettingsButton", page, at::topRight, {-20.0f, -20.0f}, {84.0f, 64.0f},
-                                  palette::info, "SET", 24);
-    h.quitButton = MakeButton("QuitButton", page, at::topRight, {-112.0f, -20.0f}, {92.0f, 64.0f}, palette::stop,
+    h.settingsButton = MakeButton("SettingsButton", page, at::topRight, {-20.0f, -20.0f}, {150.0f, 64.0f},
+                                  palette::info, "SETTINGS", 24);
+    h.quitButton = MakeButton("QuitButton", page, at::topRight, {-180.0f, -20.0f}, {92.0f, 64.0f}, palette::stop,
                               "QUIT", 24);
     h.languageDropdown = LanguageChooser(page);
 

@@ -9,6 +9,7 @@
 
 namespace rs {
 
+class AnalyticsDelivery;
 class SettingsStore;
 
 // The process around the engine: data folder, log file, settings store, the frame loop
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<StoreSystem> storeSystem_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AutomationServer> automation_;
+    std::unique_ptr<AnalyticsDelivery> delivery_;   // only with a collector configured
     std::function<void()> afterFrame_;
     bool shutDown_ = false;
 };
