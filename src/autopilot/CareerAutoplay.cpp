@@ -43,9 +43,11 @@ constexpr const char* kRowPrev = "Canvas/LevelSelectionPanel/Scroll/PrevButton";
 constexpr const char* kDrive = "Canvas/LevelSelectionPanel/PlayButton";
 constexpr const char* kLanguageOpen = "Canvas/MainPanel/LanguageDropdown/OpenButton";
 constexpr const char* kLanguageOption = "Canvas/MainPanel/LanguageDropdown/List/Option";
-constexpr const char* kRateLater = "Canvas/RateUsPanel/Card/RateLaterButton";
 constexpr const char* kAchievementsButton = "Canvas/MainPanel/AchievementsButton";
-constexpr const char* kAchievementsPanel = "Canvas/AchievementsPanel";
+constexpr const char* kAchievementsMark = "Canvas/MainPanel/AchievementsButton/Notification";
+constexpr const char* kAchievementsList = "Canvas/AchievementsPanel/Card/List";
+constexpr const char* kAchievementsClose = "Canvas/AchievementsPanel/Card/CloseButton";
+constexpr const char* kRateLater = "Canvas/RateUsPanel/Card/RateLaterButton";
 constexpr const char* kWinPanel = "Canvas/MissionCompletePanel";
 constexpr const char* kFailPanel = "Canvas/MissionFailPanel";
 
@@ -70,35 +72,6 @@ int OwnedVehicles() {
     int owned = 1;   // the first one is always the player's
     for (int i = 1; i < 64; ++i) owned += Prefs::GetInt("Vehicle" + std::to_string(i)) != 0;
     return owned;
-}
-
-// Achievements the player has earned and not yet collected, as the mark on the button says.
-bool AchievementWaiting() {
-    for (int i = 0; i < 64; ++i) {
-        if (Prefs::GetInt(AchievementsManager::AvailableKey(i)) == 1 && Prefs::GetInt(AchievementsManager::ClaimedKey(i)) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The cheapest vehicle not yet owned, when the balance buys it; -1 otherwise.
-int AffordableVehicle(const VehicleSelection& showroom) {
-    const DatabaseManager* profile = DatabaseManager::instance.get();
-    if (!profile) return -1;
-    for (int i = 0; i < showroom.vehicleCount(); ++i) {
-        if (showroom.IsOwned(i)) continue;
-        return profile->GetCoins() >= showroom.prices[std::size_t(i)] ? i : -1;
-    }
-    return -1;
-}
-
-// The price of the cheapest vehicle not yet owned; -1 when every one is.
-int NextPrice(const VehicleSelection& showroom) {
-    for (int i = 0; i < showroom.vehicleCount(); ++i) {
-        if (!showroom.IsOwned(i)) return showroom.prices[std::size_t(i)];
-    }
-    return -1;
 }
 
 int ClaimedAchievements() {
@@ -235,70 +208,63 @@ bool CareerAutoplay::ChangeLanguage() {
 }
 
 bool CareerAutoplay::ClaimAchievements() {
-    // Open the panel when the mark says something waits, claim every entry, close it again.
-    if (!Shown(kAchievementsPanel)) {
-        if (claimVisit_ || !AchievementWaiting()) {
-            claimVisit_ = false;
-            return true;
-        }
-        if (Click(kAchievementsButton)) claimVisit_ = true;
+    // The mark on the main page says whether anything waits; the panel then shows what.
+    if (!claiming_) {
+        if (!Shown(kAchievementsMark)) return true;
+        if (Click(kAchievementsButton)) claiming_ = true;
         return false;
     }
-    GameObject* panel = GameObject::Find(kAchievementsPanel);
-    for (Button* b : panel->GetComponentsInChildren<Button>()) {
-        if (b->gameObject()->name() != "ClaimButton" || !b->gameObject()->activeInHierarchy()) continue;
-        if (Click(PathOf(b->gameObject()))) {
-            ++claimed_;
-            Log::Info("Career: claimed an achievement");
-        }
+    GameObject* list = GameObject::Find(kAchievementsList);
+    for (Transform* row : list ? list->transform()->children() : std::vector<Transform*>{}) {
+        GameObject* claim = Descendant(row->gameObject(), "ClaimButton");
+        if (!claim || !claim->activeInHierarchy()) continue;
+        if (Click(PathOf(claim))) Log::Info("Career: claimed ", row->gameObject()->name());
         return false;
     }
-    if (GameObject* close = Descendant(panel, "CloseButton")) Click(PathOf(close));
-    return false;
+    if (!Click(kAchievementsClose)) return false;
+    claiming_ = false;
+    return true;
 }
 
 void CareerAutoplay::OnShowroom() {
-    GameObject* panel = GameObject::Find(kShowroom);
-    if (!panel || !panel->activeInHierarchy()) return;
-    VehicleSelection* showroom = panel->GetComponentInChildren<VehicleSelection>(true);
-    if (!showroom) {
-        if (GameObject* select = Descendant(panel, "SelectButton"); select && Click(PathOf(select))) Enter(Stage::LevelRow);
+    GameObject* showroom = GameObject::Find(kShowroom);
+    if (!showroom || !showroom->activeInHierarchy()) return;
+    auto* s = showroom->GetComponent<VehicleSelection>();
+    DatabaseManager* profile = DatabaseManager::instance.get();
+    if (!s || !profile) {
+        Stop("the showroom has no controller or there is no profile");
         return;
     }
-    // Drive the newest vehicle: the next one when the balance buys it, else the best owned.
+    // 0: the next vehicle not owned yet, when the balance pays for it.
     if (step_ == 0) {
-        nextPrice_ = NextPrice(*showroom);
-        wanted_ = AffordableVehicle(*showroom);
-        if (wanted_ < 0) {
-            // A vehicle a level was lost with is left in the garage from then on.
-            wanted_ = 0;
-            for (int i = 0; i < showroom->vehicleCount(); ++i) {
-                if (showroom->IsOwned(i) && !failedWith_.count(i)) wanted_ = i;
-            }
+        buyTarget_ = -1;
+        for (int i = 1; i < s->vehicleCount() && buyTarget_ < 0; ++i) {
+            if (!s->IsOwned(i)) buyTarget_ = i;
         }
-        step_ = 1;
-    }
-    if (showroom->currentVehicle < wanted_) {
-        Click(PathOf(showroom->nextButton.get()));
+        nextPrice_ = buyTarget_ >= 0 ? s->prices[std::size_t(buyTarget_)] : -1;
+        const bool affordable = buyTarget_ >= 0 && profile->GetCoins() >= s->prices[std::size_t(buyTarget_)];
+        step_ = affordable ? 1 : 2;
         return;
     }
-    if (showroom->currentVehicle > wanted_) {
-        Click(PathOf(showroom->prevButton.get()));
-        return;
-    }
-    if (!showroom->IsOwned(wanted_)) {
-        if (showroom->buyButton && Click(PathOf(showroom->buyButton.get()))) {
-            if (showroom->IsOwned(wanted_)) {
-                ++bought_;
-                nextPrice_ = NextPrice(*showroom);
-                Log::Info("Career: bought vehicle ", wanted_);
-            } else {
-                Stop("could not buy vehicle " + std::to_string(wanted_));
-            }
+    // 1: step to it and buy it.
+    if (step_ == 1) {
+        if (s->currentVehicle < buyTarget_) {
+            if (GameObject* next = Descendant(showroom, "NextButton")) Click(PathOf(next));
+        } else if (GameObject* buy = Descendant(showroom, "BuyButton"); buy && Click(PathOf(buy))) {
+            ++bought_;
+            nextPrice_ = -1;   // seen again on the next visit
+            Log::Info("Career: bought ", s->vehicles[std::size_t(buyTarget_)]->name());
+            step_ = 2;
         }
         return;
     }
-    if (showroom->selectButton && Click(PathOf(showroom->selectButton.get()))) Enter(Stage::LevelRow);
+    // 2: the pilot's routes are tuned on the first car, so the career drives that one.
+    if (s->currentVehicle > 0) {
+        if (GameObject* prev = Descendant(showroom, "PrevButton")) Click(PathOf(prev));
+        return;
+    }
+    GameObject* select = Descendant(showroom, "SelectButton");
+    if (select && Click(PathOf(select))) Enter(Stage::LevelRow);
 }
 
 void CareerAutoplay::OnLevelRow() {
@@ -355,7 +321,6 @@ void CareerAutoplay::OnPlaying(float dt) {
     ++played_;
     won_ += won;
     lastWon_ = won;
-    if (!won) failedWith_.insert(Prefs::GetInt("CurrentVehicle"));
     std::cout << "career " << played_ << "/" << levels_ << ": " << line << std::endl;
     Log::Info("Career: ", line);
     pilot_->ReleaseAll();
@@ -367,10 +332,15 @@ void CareerAutoplay::OnPlaying(float dt) {
 }
 
 bool CareerAutoplay::WantsHome() const {
-    // Home to shop (at the price last seen in the showroom) and to collect, now and then anyway,
-    // and always after the last level.
-    return played_ >= levels_ || played_ % 4 == 0 || !lastWon_ || AchievementWaiting() ||
-           (nextPrice_ >= 0 && Prefs::GetInt("Coins") >= nextPrice_);
+    // Home when the balance pays for the price last seen in the showroom or an achievement
+    // waits, now and then anyway, after a loss, and always after the last level.
+    const bool shopping = nextPrice_ >= 0 && Prefs::GetInt("Coins") >= nextPrice_;
+    bool claim = false;
+    for (int i = 0; i < 64 && !claim; ++i) {
+        claim = Prefs::GetInt(AchievementsManager::AvailableKey(i)) == 1 &&
+                Prefs::GetInt(AchievementsManager::ClaimedKey(i)) == 0;
+    }
+    return played_ >= levels_ || played_ % 4 == 0 || !lastWon_ || shopping || claim;
 }
 
 void CareerAutoplay::OnResult() {

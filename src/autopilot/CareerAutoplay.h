@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "platform/core/EngineSystem.h"
@@ -76,11 +75,9 @@ private:
     bool languageTried_ = false;
     int languageStep_ = 0;
     int bought_ = 0;
-    int claimed_ = 0;
-    bool claimVisit_ = false;
-    int wanted_ = 0;       // the showroom index the career drives next
-    std::set<int> failedWith_;   // vehicles a level was lost with
-    int nextPrice_ = -1;   // of the next vehicle to buy, as last seen; -1 unknown or none
+    int buyTarget_ = -1;
+    int nextPrice_ = -1;   // of the next vehicle to buy, as last seen in the showroom; -1 unknown
+    bool claiming_ = false;
     std::string stopped_;
 };
 
