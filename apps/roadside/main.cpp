@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Scene to start in (default: build index 0)");
     cli.add_flag("--automation", options.automation, "Read JSON-lines commands on stdin (see docs/automation.md)");
     CLI::Option* windowOption = cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
+    cli.add_option("--window-timeout", options.windowOpenTimeout, "Seconds to wait for the window before running headless (default 60)")
+        ->check(CLI::Range(0.0, 3600.0));
     cli.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     CLI::Option* autoplayOption = cli.add_option(
@@ -178,7 +180,13 @@ int main(int argc, char** argv) {
     }
     if (!window) {
         if (!options.headless) rs::Log::Warning("No window: ", headlessWhy, "; running headless");
-        return app.Run();
+        const int code = app.Run();
+        if (rs::WindowFrontend::openingAbandoned()) {
+            // Saved and shut down; only the stuck window thread is left, so skip the teardown.
+            std::cout.flush();
+            std::_Exit(code);
+        }
+        return code;
     }
     // Addresses open in the desktop's browser only with a window; headless runs just record them.
     rs::AppServices::SetUrlOpener([](const std::string& target) {
