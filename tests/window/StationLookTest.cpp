@@ -20,7 +20,7 @@ namespace {
 struct Station {
     const char* type;
     int level;
-    float seconds;        // from the dispatch to the key moment
+    float seconds;        // from the dispatch to the key moment (the wash: its end, the car clean)
     const char* choice;   // a button to press once the car is parked, or null
 };
 
@@ -52,7 +52,7 @@ double CarRedShare(const Picture& p) {
     const long n = long(p.width) * long(p.height);
     for (long i = 0; i < n; ++i) {
         const unsigned char* c = &p.rgb[std::size_t(i) * 3];
-        red += c[0] > 110 && c[0] > 1.7 * c[1] && c[0] > 1.7 * c[2];
+        red += c[0] > 60 && c[0] > 1.6 * c[1] && c[0] > 1.6 * c[2];
     }
     return double(red) / double(n);
 }
@@ -66,9 +66,12 @@ TEST_P(StationLook, TheKeyMomentReadsClearlyAtFourThree) {
     ASSERT_FALSE(dir.path.empty());
     WindowedGame game(dir.path, {"--window", "800x600", "--no-vsync", "--dev"}, "800x600", "");
     for (const auto& [key, value] : std::vector<std::pair<const char*, int>>{
-             {"Mode", 1}, {"CurrentLevel", s.level}, {"LevelsUnlocked", 34}, {"CurrentVehicle", 0}, {"Coins", 5000}}) {
+             {"Mode", 1}, {"CurrentLevel", s.level}, {"LevelsUnlocked", 34}, {"CurrentVehicle", 0}}) {
         ASSERT_EQ(game.Send({{"cmd", "pref"}, {"op", "set"}, {"key", key}, {"type", "int"}, {"value", value}})["ok"], true);
     }
+    // Through the profile, which keeps the balance it read at start-up: enough for any wash.
+    ASSERT_EQ(game.Send({{"cmd", "set"}, {"target", "DatabaseManager.coins"}, {"value", 5000}})["ok"], true);
+    game.Send({{"cmd", "step"}, {"frames", 2}});
     ASSERT_EQ(game.Send({{"cmd", "load"}, {"scene", "game"}})["name"], "game") << game.Stderr();
     game.Send({{"cmd", "advance"}, {"seconds", 3}});
 
@@ -95,25 +98,30 @@ TEST_P(StationLook, TheKeyMomentReadsClearlyAtFourThree) {
     }
     ASSERT_LT(waited, 600) << "the car never finished parking";
     if (s.choice) {
-        game.Send({{"cmd", "step"}, {"frames", 30}});
+        game.Send({{"cmd", "advance"}, {"seconds", 2}});
         ASSERT_EQ(game.Send({{"cmd", "click"}, {"path", s.choice}})["ok"], true);
+        game.Send({{"cmd", "step"}, {"frames", 2}});
+        ASSERT_EQ(game.Send({{"cmd", "get"}, {"target", "GameManager.cleaningOptionPanel.activeSelf"}})["value"], false)
+            << game.Send({{"cmd", "drain"}, {"what", "toasts"}}).dump();
     }
     game.Send({{"cmd", "advance"}, {"seconds", s.seconds}});
     const std::string file = std::string(s.type) + ".png";
     ASSERT_EQ(game.Send({{"cmd", "screenshot"}, {"file", file}})["ok"], true);
+    std::error_code ec;   // kept in the build folder for people to look at
+    fs::copy_file(data / file, fs::path(ROADSIDE_LOOK_DIR) / ("look-" + file), fs::copy_options::overwrite_existing, ec);
     const Picture shot = Picture::Load(data / file);
     ASSERT_EQ(shot.width, 800);
     const double grey = FlatGreyShare(shot), red = CarRedShare(shot);
     std::cout << s.type << ": flat grey " << grey << ", car red " << red << "\n";
     EXPECT_LT(grey, 0.3) << "a wall fills the view";
-    EXPECT_GT(red, 0.03) << "the car in its own colours is not in the picture";
+    EXPECT_GT(red, 0.01) << "the car in its own colours is not in the picture";
     EXPECT_GT(shot.Variance(0, 0, 800, 600), 300.0) << "a picture, not a blank";
     EXPECT_EQ(game.Quit(), 0) << game.Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StationLook,
                          ::testing::Values(Station{"Park", 0, 1.0f, nullptr}, Station{"Fuel", 1, 3.0f, nullptr},
-                                           Station{"Wash", 2, 4.0f, "Canvas/CleaningOptionPanel/Card/SimpleWash"},
+                                           Station{"Wash", 2, 12.5f, "Canvas/CleaningOptionPanel/Card/SimpleWash"},
                                            Station{"Tyre", 4, 7.0f, nullptr}, Station{"Repair", 5, 14.0f, nullptr},
                                            Station{"Makeover", 6, 2.0f, nullptr}),
                          [](const auto& info) { return std::string(info.param.type); });

@@ -168,7 +168,7 @@ void BuildFuelBar(GameHud& h, Transform* canvas) {
     Box("FrameBottom", fuel->transform(), at::bottom, {0.0f, 0.0f}, {520.0f, 4.0f}, frame);
     Box("FrameLeft", fuel->transform(), at::left, {0.0f, 0.0f}, {4.0f, 56.0f}, frame);
     Box("FrameRight", fuel->transform(), at::right, {0.0f, 0.0f}, {4.0f, 56.0f}, frame);
-    Label("Caption", fuel->transform(), at::centre, {0.0f, 0.0f}, {500.0f, 48.0f}, "FUELLING", 28);
+    Label("Caption", fuel->transform(), at::centre, {0.0f, 0.0f}, {500.0f, 48.0f}, "FUEL", 28);
     fuel->SetActive(false);
 }
 
