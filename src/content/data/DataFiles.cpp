@@ -5,28 +5,31 @@
 
 #include "platform/core/Log.h"
 
-#ifndef ROADSIDE_SOURCE_DATA_DIR
-#define ROADSIDE_SOURCE_DATA_DIR ""
-#endif
-
 namespace rs {
 
-std::filesystem::path DataFiles::InstalledDir() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return {};
-    return exe.parent_path().parent_path() / "data";
+std::filesystem::path DataFiles::DirFor(const std::filesystem::path& executable) {
+    if (executable.empty()) return {};
+    return executable.parent_path().parent_path() / "share" / "roadside";
 }
 
-std::filesystem::path DataFiles::SourceDir() { return std::filesystem::path(ROADSIDE_SOURCE_DATA_DIR); }
+std::filesystem::path DataFiles::Dir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return DirFor(exe);
+}
+
+std::string DataFiles::Where() {
+    const std::filesystem::path dir = Dir();
+    return dir.empty() ? std::string("the game's data folder (the binary's own path is unreadable)") : dir.string();
+}
 
 std::filesystem::path DataFiles::Find(std::string_view fileName) {
-    for (const std::filesystem::path& dir : {InstalledDir(), SourceDir()}) {
-        if (dir.empty()) continue;
-        std::error_code ec;
-        const std::filesystem::path candidate = dir / fileName;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
+    const std::filesystem::path dir = Dir();
+    if (dir.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path candidate = dir / fileName;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     return {};
 }
 
@@ -52,7 +55,7 @@ std::optional<std::string> DataFiles::Read(const std::filesystem::path& file, st
     std::string text(std::size_t(size), '\0');
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(std::size_t(in.gcount()));
-    // Which copy was used matters when an installed file and the source tree's disagree.
+    // Which file was used matters when a build tree and an install disagree.
     Log::Info(name, ": loaded from ", file.string(), " (", text.size(), " bytes)");
     return text;
 }

@@ -7,16 +7,20 @@
 
 namespace rs {
 
-// Where the game's shipped data files (levels.json, vehicles.json) live: next to an installed
-// binary (<exe dir>/../data) first, then the source tree's data/ folder, so a build runs from
-// the build tree without copying anything.
+// Where the game's shipped data files (levels.json, vehicles.json) live: <prefix>/share/roadside
+// beside the <prefix>/bin the binary runs from, so a moved install still finds them. A build tree
+// has the same layout (share/roadside there is a link to the source tree's data/), so nothing
+// is copied and no source path is compiled in.
 class DataFiles {
 public:
-    // The first existing file of that name; empty when there is none.
+    // That file in Dir(); empty when it is not there.
     static std::filesystem::path Find(std::string_view fileName);
-    // The folders searched, in order.
-    static std::filesystem::path InstalledDir();
-    static std::filesystem::path SourceDir();
+    // The folder searched; empty when the binary's own path cannot be read.
+    static std::filesystem::path Dir();
+    // Dir() worked out from a binary's path.
+    static std::filesystem::path DirFor(const std::filesystem::path& executable);
+    // Dir() for a log line.
+    static std::string Where();
 
     // The whole file, or nothing (with a log line naming the file) when it cannot be read.
     // Files above maxBytes are refused: our data files are small, a huge one is a mistake.

@@ -226,7 +226,7 @@ const std::vector<LevelData>& ShippedLevels() {
     static const std::vector<LevelData> levels = [] {
         const std::filesystem::path file = DataFiles::Find("levels.json");
         if (file.empty()) {
-            Log::Error("levels.json: not found next to the game or in ", DataFiles::SourceDir().string(),
+            Log::Error("levels.json: not found in ", DataFiles::Where(),
                        "; using the built-in level 0");
             return BuiltIn(1).levels;
         }

@@ -147,7 +147,7 @@ const std::vector<VehicleData>& ShippedVehicles() {
     static const std::vector<VehicleData> vehicles = [] {
         const std::filesystem::path file = DataFiles::Find("vehicles.json");
         if (file.empty()) {
-            Log::Error("vehicles.json: not found next to the game or in ", DataFiles::SourceDir().string(),
+            Log::Error("vehicles.json: not found in ", DataFiles::Where(),
                        "; using the built-in vehicle 0");
             return BuiltIn(1).vehicles;
         }

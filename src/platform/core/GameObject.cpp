@@ -43,31 +43,28 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 GameObject* GameObject::Find(std::string_view nameOrPath) {
     World* world = World::Current();
     if (!world || nameOrPath.empty()) return nullptr;
-    GameObject* found = nullptr;
     const auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
-        world->ForEachObject([&](GameObject& o) {
-            if (!found && o.activeInHierarchy() && !o.destroyRequested() && o.name() == nameOrPath) found = &o;
+        return world->FindObject([&](const GameObject& o) {
+            return o.name() == nameOrPath && o.activeInHierarchy() && !o.destroyRequested();
         });
-        return found;
     }
     const std::string_view rootName = nameOrPath.substr(0, slash);
-    world->ForEachObject([&](GameObject& o) {
-        if (found || o.transform()->parent() || o.destroyRequested() || o.name() != rootName) return;
+    GameObject* found = nullptr;
+    world->FindObject([&](const GameObject& o) {
+        if (o.transform()->parent() || o.destroyRequested() || o.name() != rootName) return false;
         Transform* t = o.transform()->Find(nameOrPath.substr(slash + 1));
         if (t && t->gameObject()->activeInHierarchy()) found = t->gameObject();
+        return found != nullptr;
     });
     return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     World* world = World::Current();
-    GameObject* found = nullptr;
     if (!world) return nullptr;
-    world->ForEachObject([&](GameObject& o) {
-        if (!found && o.activeInHierarchy() && !o.destroyRequested() && o.tag() == tag) found = &o;
-    });
-    return found;
+    return world->FindObject(
+        [&](const GameObject& o) { return o.tag() == tag && o.activeInHierarchy() && !o.destroyRequested(); });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

@@ -65,6 +65,13 @@ public:
             if (o) f(*o);
         }
     }
+    // The first object `pred` accepts, in creation order; the scan stops there.
+    template <class F> GameObject* FindObject(F&& pred) const {
+        for (const auto& o : objects_) {
+            if (o && pred(*o)) return o.get();
+        }
+        return nullptr;
+    }
     std::vector<GameObject*> RootObjects(int sceneHandle) const;
     std::size_t objectCount() const;
     std::size_t behaviourCount() const { return behaviours_.size(); }

@@ -20,6 +20,8 @@ namespace {
 constexpr float noObstacle = 1e9f;
 constexpr int spawnTries = 24;
 constexpr int spawnsPerStep = 8;
+
+bool StillPlayer(const GameObject& o) { return o.activeInHierarchy() && !o.destroyRequested() && o.tag() == "Player"; }
 } // namespace
 
 void TrafficSystem::Awake() {
@@ -68,7 +70,12 @@ std::vector<TrafficLane*> TrafficSystem::ActiveLanes() const {
 
 Transform* TrafficSystem::PlayerTransform() const {
     if (Transform* t = player.get()) return t;
+    // Every car asks every step; the scene-wide search runs only when the one found last is gone.
+    if (Transform* t = foundPlayer_.get(); t && StillPlayer(*t->gameObject())) {
+        return t;
+    }
     GameObject* o = GameObject::FindWithTag("Player");
+    foundPlayer_ = o ? o->transform() : nullptr;
     return o ? o->transform() : nullptr;
 }
 
@@ -170,11 +177,14 @@ float TrafficSystem::ObstacleDistance(const Car& car, const Vector3& front, cons
     Rigidbody* own = car.body.get();
     if (PhysicsWorld* world = PhysicsWorld::Current()) {
         const Vector3 side = Vector3::Cross(Vector3::up(), forward).normalized();
-        const auto notMine = [own](const Collider& c) { return c.attachedRigidbody() != own; };
-        for (float offset : {0.0f, -0.7f, 0.7f}) {
-            RaycastHit hit;
-            const Vector3 from = front + side * offset + Vector3(0, 0.6f, 0);
-            if (world->Raycast(from, forward, hit, lookAhead, false, notMine)) nearest = std::min(nearest, hit.distance);
+        const PhysicsWorld::HitFilter notMine = [own](const Collider& c) { return c.attachedRigidbody() != own; };
+        const Vector3 lift(0, 0.6f, 0);
+        const Vector3 origins[3] = {front + lift, front - side * 0.7f + lift, front + side * 0.7f + lift};
+        RaycastHit hits[3];
+        bool found[3];
+        world->RaycastParallel(origins, forward, lookAhead, hits, found, false, notMine);
+        for (int i = 0; i < 3; ++i) {
+            if (found[i]) nearest = std::min(nearest, hits[i].distance);
         }
     }
     // The player and the other cars by position too, in case their colliders sit above or

@@ -72,6 +72,7 @@ private:
     void Despawn(std::size_t index);
 
     std::vector<Car> cars_;
+    mutable Ref<Transform> foundPlayer_;
     std::mt19937 rng_;
     uint32_t seededWith_ = 0;
     bool seeded_ = false;

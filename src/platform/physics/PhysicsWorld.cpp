@@ -76,6 +76,7 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
+    std::vector<btCollisionObject*> candidates;   // RaycastParallel's broadphase finds, kept for reuse
 };
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
@@ -638,8 +639,10 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         Collider* collider;
         btVector3 normal;
     };
-    std::vector<Hit> hits;
-    std::function<Collider*(const btCollisionObject*, int)> resolve;
+    std::vector<Hit> hits;   // every hit (all); unused for the nearest one, so a ray allocates nothing
+    Hit nearest{};
+    bool found = false;
+    const PhysicsWorld* world = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsHandle* h = HandleOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -650,7 +653,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderOfHit(r.m_collisionObject);
-        if (!c) c = resolve(r.m_collisionObject, child);
+        if (!c) c = world->ColliderOf(r.m_collisionObject, child);
         if (!c) return m_closestHitFraction;
         if (filter && *filter && !(*filter)(*c)) return m_closestHitFraction;
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -660,8 +663,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
             m_collisionObject = r.m_collisionObject;
             return m_closestHitFraction;
         }
-        if (hits.empty() || r.m_hitFraction < hits[0].fraction) {
-            hits.assign(1, Hit{float(r.m_hitFraction), c, n});
+        if (!found || r.m_hitFraction < nearest.fraction) {
+            nearest = Hit{float(r.m_hitFraction), c, n};
+            found = true;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
         }
@@ -669,9 +673,96 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Everything whose box overlaps the query's.
+struct BoxCollector final : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// A ray against a box (Bullet's margin included, as its own ray test sees it), in closed form
+// instead of Bullet's iterative convex cast: where it enters as a fraction of from..to, and the
+// face's normal.
+bool RayBox(const btTransform& pose, const btBoxShape& box, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
+    const btTransform toLocal = pose.inverse();
+    const btVector3 a = toLocal(from), d = toLocal(to) - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, exit = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < btScalar(1e-12)) {
+            if (a[k] < -half[k] || a[k] > half[k]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
+        btScalar s = -1;
+        if (t0 > t1) std::swap(t0, t1), s = 1;
+        if (t0 > enter) enter = t0, axis = k, side = s;
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    // Starting inside: no hit, as with Bullet's own test (and a ray never sees what holds it).
+    if (axis < 0) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = side;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
+// One Bullet object against one ray as Bullet's ray test would see it; boxes and compounds of
+// boxes (the cars) in closed form, anything else through Bullet.
+void RayObject(btCollisionObject* o, const btTransform& fromPose, const btTransform& toPose, RayCollector& cb) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    auto report = [&](const btTransform& pose, const btBoxShape& box, int child) {
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (!RayBox(pose, box, cb.from, cb.to, fraction, normal) || fraction >= cb.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info{-1, child};
+        btCollisionWorld::LocalRayResult result(o, child >= 0 ? &info : nullptr, normal, fraction);
+        cb.addSingleResult(result, true);
+    };
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        report(o->getWorldTransform(), *static_cast<const btBoxShape*>(shape), -1);
+        return;
+    }
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        bool boxes = compound->getLocalScaling() == btVector3(1, 1, 1);
+        for (int k = 0; boxes && k < compound->getNumChildShapes(); ++k) {
+            boxes = compound->getChildShape(k)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+        }
+        if (boxes) {
+            for (int k = 0; k < compound->getNumChildShapes(); ++k) {
+                report(o->getWorldTransform() * compound->getChildTransform(k),
+                       *static_cast<const btBoxShape*>(compound->getChildShape(k)), k);
+            }
+            return;
+        }
+    }
+    btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
+}
+
+void FillHit(RaycastHit& hit, const RayCollector::Hit& h, const Vector3& origin, const Vector3& dir, float length) {
+    hit.distance = h.fraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(h.normal.normalized());
+    hit.collider = h.collider;
+    hit.rigidbody = h.collider->attachedRigidbody();
+    hit.transform = hit.rigidbody ? hit.rigidbody->transform() : h.collider->transform();
+}
+
 constexpr float farRay = 100000.0f;
 
 } // namespace
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    return SideOf(object, childIndex).collider.get();
+}
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            bool includeTriggers, const HitFilter& filter) {
@@ -682,19 +773,65 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     RayCollector cb;
     cb.includeTriggers = includeTriggers;
     cb.filter = &filter;
+    cb.world = this;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * length);
-    cb.resolve = [this](const btCollisionObject* o, int child) { return SideOf(o, child).collider.get(); };
     bt_->world.rayTest(cb.from, cb.to, cb);
-    if (cb.hits.empty()) return false;
-    const auto& h = cb.hits[0];
-    hit.distance = h.fraction * length;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = FromBt(h.normal.normalized());
-    hit.collider = h.collider;
-    hit.rigidbody = h.collider->attachedRigidbody();
-    hit.transform = hit.rigidbody ? hit.rigidbody->transform() : h.collider->transform();
+    if (!cb.found) return false;
+    FillHit(hit, cb.nearest, origin, dir, length);
     return true;
+}
+
+void PhysicsWorld::RaycastParallel(std::span<const Vector3> origins, const Vector3& direction, float maxDistance,
+                                   std::span<RaycastHit> hits, std::span<bool> found, bool includeTriggers,
+                                   const HitFilter& filter) {
+    const std::size_t count = std::min({origins.size(), hits.size(), found.size()});
+    std::fill(found.begin(), found.end(), false);
+    const Vector3 dir = direction.normalized();
+    if (count == 0 || dir.sqrMagnitude() < 0.5f || !(maxDistance > 0)) return;
+    EnsureBuilt();
+    const float length = std::min(maxDistance, farRay);
+    const btVector3 step = ToBt(dir * length);
+    btVector3 lo = ToBt(origins[0]), hi = lo;
+    for (std::size_t i = 0; i < count; ++i) {
+        const btVector3 a = ToBt(origins[i]), b = a + step;
+        lo.setMin(a), lo.setMin(b), hi.setMax(a), hi.setMax(b);
+    }
+    std::vector<btCollisionObject*>& candidates = bt_->candidates;
+    candidates.clear();
+    BoxCollector box;
+    box.out = &candidates;
+    bt_->broadphase.aabbTest(lo, hi, box);
+
+    // The per-ray work Bullet's own ray test does for each broadphase box the ray crosses.
+    const btVector3 unit = ToBt(dir);
+    const btVector3 inverse(unit.x() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit.x(),
+                            unit.y() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit.y(),
+                            unit.z() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit.z());
+    const unsigned signs[3] = {inverse.x() < 0, inverse.y() < 0, inverse.z() < 0};
+    for (std::size_t i = 0; i < count; ++i) {
+        RayCollector cb;
+        cb.includeTriggers = includeTriggers;
+        cb.filter = &filter;
+        cb.world = this;
+        cb.from = ToBt(origins[i]);
+        cb.to = cb.from + step;
+        btTransform fromPose, toPose;
+        fromPose.setIdentity(), toPose.setIdentity();
+        fromPose.setOrigin(cb.from), toPose.setOrigin(cb.to);
+        for (btCollisionObject* o : candidates) {
+            if (cb.m_closestHitFraction == btScalar(0)) break;
+            btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+            if (!proxy || !cb.needsCollision(proxy)) continue;
+            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            btScalar enter = 0;
+            if (!btRayAabb2(cb.from, inverse, signs, bounds, enter, 0, length)) continue;
+            RayObject(o, fromPose, toPose, cb);
+        }
+        if (!cb.found) continue;
+        found[i] = true;
+        FillHit(hits[i], cb.nearest, origins[i], dir, length);
+    }
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -707,19 +844,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     RayCollector cb;
     cb.all = true;
     cb.includeTriggers = includeTriggers;
+    cb.world = this;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * length);
-    cb.resolve = [this](const btCollisionObject* o, int child) { return SideOf(o, child).collider.get(); };
     bt_->world.rayTest(cb.from, cb.to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits) {
         RaycastHit r;
-        r.distance = h.fraction * length;
-        r.point = origin + dir * r.distance;
-        r.normal = FromBt(h.normal.normalized());
-        r.collider = h.collider;
-        r.rigidbody = h.collider->attachedRigidbody();
-        r.transform = r.rigidbody ? r.rigidbody->transform() : h.collider->transform();
+        FillHit(r, h, origin, dir, length);
         out.push_back(r);
     }
     return out;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -49,10 +50,19 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(), bool includeTriggers = false,
                  const HitFilter& filter = {});
+    // Parallel rays of one direction and length (a car's look-ahead fan), found through one
+    // broadphase query for all of them: found[i] says whether ray i hit, hits[i] its nearest
+    // hit. Same results as one Raycast per origin.
+    void RaycastParallel(std::span<const Vector3> origins, const Vector3& direction, float maxDistance,
+                         std::span<RaycastHit> hits, std::span<bool> found, bool includeTriggers = false,
+                         const HitFilter& filter = {});
     // Every hit, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                        float maxDistance = std::numeric_limits<float>::infinity(),
                                        bool includeTriggers = false);
+
+    // The collider a hit on that Bullet object (and compound child) belongs to, if any.
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 
     // Builds what joined since the last step and pushes transform changes to Bullet now.
     void SyncTransforms();

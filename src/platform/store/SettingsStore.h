@@ -81,6 +81,9 @@ protected:
 
     // For subclasses filling the copy from storage: no write is queued.
     void LoadValue(std::string key, PrefValue value);
+    // A key this session has written or deleted since the last commit (or everything, after a
+    // DeleteAll): storage read late must not override it.
+    bool IsPending(std::string_view key) const { return pending.deleteAll || pending.writes.contains(key); }
     std::size_t PendingCount() const { return pending.writes.size() + (pending.deleteAll ? 1 : 0); }
 
 private:

@@ -138,6 +138,65 @@ TEST_F(PhysicsTest, RayHitsTheFirstCollider) {
     EXPECT_EQ(all[1].collider->name(), "Far");
 }
 
+TEST_F(PhysicsTest, ParallelRaysHitWhatSingleRaysHit) {
+    // Boxes turned and scaled, a kinematic body of two boxes (a car), a ball, a trigger and a
+    // box holding some of the origins: the closed-form box test and the shared broadphase
+    // query must agree with Bullet's own ray test ray by ray.
+    Box("Wall", Vector3(0, 0, 12), Vector3(6, 3, 0.5f))->transform()->SetRotation(Quaternion::Euler(0, 35, 0));
+    Box("Post", Vector3(3, 0, 6), Vector3(0.4f, 4, 0.4f))->transform()->SetLocalScale(Vector3(1, 1, 2));
+    Box("Zone", Vector3(0, 0, 3), Vector3(8, 8, 0.5f), true);
+    Box("Shell", Vector3(-3, 0, 0), Vector3(1.5f, 1.5f, 1.5f));
+    Ball("Ball", Vector3(-1.5f, 0, 8), 0.8f)->SetKinematic(true);
+    auto* car = GameObject::Create("Car");
+    car->transform()->SetPositionAndRotation(Vector3(1.5f, 0, 9), Quaternion::Euler(0, -20, 0));
+    car->AddComponent<Rigidbody>()->SetKinematic(true);
+    for (float z : {-1.0f, 1.0f}) {
+        auto* part = GameObject::Create(z < 0 ? "Rear" : "Front", car->transform());
+        part->transform()->SetLocalPosition(Vector3(0, 0.3f * z, z));
+        part->AddComponent<BoxCollider>()->size = Vector3(1.8f, 1.2f, 2);
+    }
+    Steps(2);
+
+    const PhysicsWorld::HitFilter notRear = [](const Collider& c) { return c.name() != "Rear"; };
+    for (const Vector3& direction : {Vector3::forward(), Vector3(0.3f, 0.1f, 1), Vector3(-1, 0, 0.2f), Vector3::back()}) {
+        for (const PhysicsWorld::HitFilter* filter : {static_cast<const PhysicsWorld::HitFilter*>(nullptr), &notRear}) {
+            std::vector<Vector3> origins;
+            for (float x = -3.5f; x <= 3.5f; x += 0.5f) origins.push_back(Vector3(x, x * 0.1f, -0.5f));
+            std::vector<RaycastHit> hits(origins.size());
+            std::unique_ptr<bool[]> found(new bool[origins.size()]);
+            const PhysicsWorld::HitFilter none;
+            const PhysicsWorld::HitFilter& use = filter ? *filter : none;
+            physics.RaycastParallel(origins, direction, 30, hits, {found.get(), origins.size()}, false, use);
+            int hitCount = 0;
+            for (std::size_t i = 0; i < origins.size(); ++i) {
+                SCOPED_TRACE("origin " + std::to_string(origins[i].x) + (filter ? ", filtered" : ""));
+                RaycastHit single;
+                const bool expected = physics.Raycast(origins[i], direction, single, 30, false, use);
+                ASSERT_EQ(found[i], expected);
+                if (!expected) continue;
+                ++hitCount;
+                EXPECT_EQ(hits[i].collider, single.collider);
+                // Bullet's own cast iterates to within a centimetre or so; ours is exact. At an
+                // edge either face's normal is right, so only its side is checked.
+                EXPECT_NEAR(hits[i].distance, single.distance, 2e-2f);
+                EXPECT_NEAR(hits[i].normal.magnitude(), 1.0f, 1e-4f);
+                EXPECT_LT(Vector3::Dot(hits[i].normal, direction), 0.0f);
+                EXPECT_EQ(hits[i].rigidbody, single.rigidbody);
+            }
+            if (direction == Vector3::forward()) {
+                EXPECT_GT(hitCount, 8);
+            }
+        }
+    }
+    RaycastHit hit;
+    bool found = true;
+    physics.RaycastParallel({}, Vector3::forward(), 30, {&hit, 1}, {&found, 1});
+    EXPECT_FALSE(found);
+    const Vector3 origin = Vector3::zero();
+    physics.RaycastParallel({&origin, 1}, Vector3::zero(), 30, {&hit, 1}, {&found, 1});
+    EXPECT_FALSE(found);
+}
+
 TEST_F(PhysicsTest, KinematicBodyStaysPutAndKeepsItsSavedVelocity) {
     Box("Ground", Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
     Rigidbody* body = Ball("Car", Vector3(0, 0.5f, 0));
