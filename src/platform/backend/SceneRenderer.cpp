@@ -469,11 +469,15 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         glUniform4f(v->fog, fog.r, fog.g, fog.b, fogDensity);
     };
     BindShadowMap();
+    // Every lookup of a thing wholly outside the map would read "lit": it takes the variant
+    // without them, the same picture for none of the cost.
+    const Frustum shadowVolume(lightViewProj);
 
     auto drawItem = [&](const Item& it) {
         const Material* mat = it.material;
         const unsigned tex = mat ? cache_.TextureFor(mat->mainTexture) : 0;
-        LitVariant* v = Lit(it.renderer->receiveShadows ? taps : 0, tex != 0);
+        const bool shadowed = taps > 0 && it.renderer->receiveShadows && shadowVolume.Intersects(it.bounds);
+        LitVariant* v = Lit(shadowed ? taps : 0, tex != 0);
         if (!v) return;
         use(v);
         SetMatrix(v->model, it.model);
