@@ -2,6 +2,7 @@
 
 #include "content/LongLivedObjects.h"
 #include "content/hud/GameHud.h"
+#include "content/hud/HudLocalisation.h"
 #include "content/hud/SpriteTint.h"
 #include "content/models/LevelTemplates.h"
 #include "content/models/PaintVehicleTemplates.h"
@@ -153,6 +154,7 @@ void BuildGameScene() {
     ComplexWorld world = BuildComplexWorld();
     View view = BuildView();
     GameHud hud = BuildGameHud();
+    LocaliseGameHud(hud);
 
     // The end-of-level ad caller; shown by the leave step before the next scene loads.
     GameObject* adsCallerEnd = GameObject::Create("AdsCallerEnd");

@@ -248,6 +248,18 @@ TEST(WindowSmoke, NoDisplayRunsHeadless) {
     EXPECT_NE(ReadText(err).find("running headless"), std::string::npos) << ReadText(err);
 }
 
+// A window that does not come up in time is given up: the game runs headless, it does not hang.
+TEST(WindowSmoke, AWindowThatTakesTooLongIsGivenUp) {
+    TempDir dir;
+    const fs::path err = dir.path / "err.txt";
+    const int code = RunToEnd({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY, "--window-timeout", "0",
+                               "--frames", "5", "--data-dir", (dir.path / "data").string()},
+                              err);
+    EXPECT_EQ(code, 0) << ReadText(err);
+    EXPECT_NE(ReadText(err).find("the window did not open within 0 s; running headless"), std::string::npos)
+        << ReadText(err);
+}
+
 TEST(WindowSmoke, BadWindowSizesAreUsageErrors) {
     TempDir dir;
     for (const char* size : {"", "1280", "x720", "1280x", "12x720", "1280x99999", "ax b", "-5x-5", "1280x720x3"}) {

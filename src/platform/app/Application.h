@@ -9,6 +9,7 @@
 
 namespace rs {
 
+class AnalyticsDelivery;
 class SettingsStore;
 
 // The process around the engine: data folder, log file, settings store, the frame loop
@@ -44,6 +45,7 @@ public:
 private:
     class InputSystem;
     static nlohmann::json NetCommand(const nlohmann::json& request);
+    void NoteSceneOnScreen();
     class StoreSystem;
 
     AppOptions options_;
@@ -52,8 +54,11 @@ private:
     std::unique_ptr<StoreSystem> storeSystem_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AutomationServer> automation_;
+    std::unique_ptr<AnalyticsDelivery> delivery_;   // only with a collector configured
     std::function<void()> afterFrame_;
     bool shutDown_ = false;
+    int sceneHandle_ = 0;
+    bool sceneShown_ = true;
 };
 
 } // namespace rs

@@ -3,7 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <memory>
+#include <random>
 #include <system_error>
 
 #include "platform/core/AppServices.h"
@@ -29,8 +34,8 @@ std::string CleanText(std::string_view text) {
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-struct DefaultSink {
-    DefaultSink() {
+struct SharedSink {
+    SharedSink() {
         // Touch the log and the recorder first so their state is built before ours and therefore
         // still exists when the sink flushes at process exit.
         Recorder::Declare("analytics");
@@ -40,8 +45,8 @@ struct DefaultSink {
     std::unique_ptr<AnalyticsSdk> sdk;
 };
 
-DefaultSink& Default() {
-    static DefaultSink sink;
+SharedSink& Default() {
+    static SharedSink sink;
     return sink;
 }
 
@@ -50,7 +55,16 @@ DefaultSink& Default() {
 AnalyticsSdk::AnalyticsSdk(std::filesystem::path file, std::size_t queueLimit, BatchHook beforeBatch)
     : file_(std::move(file)), queueLimit_(queueLimit > 0 ? queueLimit : 1), beforeBatch_(std::move(beforeBatch)) {
     Recorder::Declare("analytics");
-    if (!file_.empty()) worker_ = std::thread(&AnalyticsSdk::Run, this);
+    std::random_device random;
+    char id[17];
+    std::snprintf(id, sizeof id, "%08x%08x", random(), random());
+    runId_ = id;
+    if (!file_.empty()) {
+        // A compaction cut short by a crash leaves its temporary file; the outbox itself is whole.
+        std::error_code ec;
+        std::filesystem::remove(file_.string() + ".tmp", ec);
+        worker_ = std::thread(&AnalyticsSdk::Run, this);
+    }
 }
 
 AnalyticsSdk::~AnalyticsSdk() { Shutdown(); }
@@ -77,6 +91,7 @@ nlohmann::json AnalyticsSdk::MakeEvent(std::string_view name, const AnalyticsPar
 
 void AnalyticsSdk::Report(std::string_view name, const AnalyticsParams& params) {
     nlohmann::json event = MakeEvent(name, params, UnixNow());
+    event["id"] = runId_ + "-" + std::to_string(nextEvent_++);
     Recorder::Record("analytics", event);
     if (file_.empty()) return;
 
@@ -109,7 +124,7 @@ void AnalyticsSdk::Report(std::string_view name, const AnalyticsParams& params) 
 void AnalyticsSdk::Flush() {
     if (file_.empty()) return;
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return stopped_ || (queue_.empty() && !writing_); });
+    idle_.wait(lock, [this] { return stopped_ || (queue_.empty() && acks_.empty() && !writing_); });
 }
 
 void AnalyticsSdk::Shutdown() {
@@ -134,16 +149,20 @@ std::size_t AnalyticsSdk::failedCount() const {
 void AnalyticsSdk::Run() {
     for (;;) {
         std::deque<nlohmann::json> batch;
+        std::deque<std::string> acks;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) break;   // stopping, and everything is written
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !acks_.empty(); });
+            if (queue_.empty() && acks_.empty()) break;   // stopping, and everything is written
             batch.swap(queue_);
+            acks.swap(acks_);
             writing_ = true;
             dropWarned_ = false;   // there is room again; a new overflow earns a new warning
         }
-        if (beforeBatch_) beforeBatch_();
-        const bool ok = WriteBatch(batch);
+        // Delivered events leave before new ones are appended, all on this one thread.
+        for (const std::string& prefix : acks) Compact(prefix);
+        if (beforeBatch_ && !batch.empty()) beforeBatch_();
+        const bool ok = batch.empty() || WriteBatch(batch);
         {
             std::lock_guard lock(mutex_);
             writing_ = false;
@@ -200,8 +219,84 @@ bool AnalyticsSdk::WriteBatch(const std::deque<nlohmann::json>& batch) {
     return true;
 }
 
+AnalyticsSdk::Outbox AnalyticsSdk::ReadOutbox(std::size_t maxBytes) const {
+    Outbox out;
+    if (file_.empty()) return out;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return out;
+    std::string text(maxBytes, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    // Only whole lines: the writer may be appending the next one right now.
+    const auto end = text.rfind('\n');
+    if (end == std::string::npos) return out;
+    text.resize(end + 1);
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string_view line(text.data() + start, nl - start);
+        // A line torn by a crash long ago is no event; it leaves the outbox with its batch.
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_discarded() || !event.is_object()) continue;
+        out.body.append(line);
+        out.body += '\n';
+        ++out.events;
+    }
+    out.prefix = std::move(text);
+    return out;
+}
+
+void AnalyticsSdk::Acknowledge(std::string prefix) {
+    if (file_.empty() || prefix.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_) return;
+        acks_.push_back(std::move(prefix));
+    }
+    wake_.notify_one();
+}
+
+void AnalyticsSdk::Compact(const std::string& prefix) {
+    std::ifstream in(file_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    if (text.compare(0, prefix.size(), prefix) != 0) {
+        Log::Warning("Analytics: the outbox changed under a delivered batch; its events stay to be sent again");
+        return;
+    }
+    // The rest goes to a new file that replaces the old one whole: a kill at any point leaves
+    // either every undelivered event or every one but the delivered batch, never half a line.
+    const std::string tmp = file_.string() + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    if (ok) {
+        const char* rest = text.data() + prefix.size();
+        const std::size_t size = text.size() - prefix.size();
+        ok = ::write(fd, rest, size) == ssize_t(size) && ::fsync(fd) == 0;
+        ::close(fd);
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, file_, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        Log::Error("Analytics: delivered events could not be removed from ", file_.string(), "; they will be sent again");
+    }
+}
+
+AnalyticsSdk* AnalyticsSdk::DefaultSink() {
+    SharedSink& d = Default();
+    std::lock_guard lock(d.mutex);
+    const std::string& folder = AppServices::persistentDataPath();
+    if (folder.empty()) return nullptr;
+    std::filesystem::path file = std::filesystem::path(folder) / fileName;
+    if (!d.sdk || d.sdk->file() != file) {
+        d.sdk.reset();
+        d.sdk = std::make_unique<AnalyticsSdk>(std::move(file));
+    }
+    return d.sdk.get();
+}
+
 void AnalyticsSdk::ReportEvent(std::string_view name, const AnalyticsParams& params) {
-    DefaultSink& d = Default();
+    SharedSink& d = Default();
     std::lock_guard lock(d.mutex);
     const std::string& folder = AppServices::persistentDataPath();
     std::filesystem::path file = folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / fileName;
@@ -213,13 +308,13 @@ void AnalyticsSdk::ReportEvent(std::string_view name, const AnalyticsParams& par
 }
 
 void AnalyticsSdk::FlushDefault() {
-    DefaultSink& d = Default();
+    SharedSink& d = Default();
     std::lock_guard lock(d.mutex);
     if (d.sdk) d.sdk->Flush();
 }
 
 void AnalyticsSdk::ShutdownDefault() {
-    DefaultSink& d = Default();
+    SharedSink& d = Default();
     std::lock_guard lock(d.mutex);
     d.sdk.reset();
 }

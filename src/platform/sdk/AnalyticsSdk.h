@@ -47,6 +47,18 @@ public:
     void Shutdown();
 
     const std::filesystem::path& file() const { return file_; }
+
+    // The file is the outbox of delivery: events leave it only once a collector took them.
+    struct Outbox {
+        std::string prefix;   // the exact bytes read, whole lines only
+        std::string body;     // the events among them, one JSON line each
+        std::size_t events = 0;
+    };
+    // The oldest whole lines, up to about maxBytes. Safe on any thread.
+    Outbox ReadOutbox(std::size_t maxBytes) const;
+    // Removes `prefix` from the start of the file, on the writer thread, in one atomic replace.
+    // A file that no longer starts with it is left alone (its events are sent again).
+    void Acknowledge(std::string prefix);
     std::size_t droppedCount() const;
     std::size_t failedCount() const;
 
@@ -57,6 +69,10 @@ public:
     static void FlushDefault();
     static void ShutdownDefault();
 
+    // The sink the game reports through, made on first use; null without a data folder.
+    // Main thread.
+    static AnalyticsSdk* DefaultSink();
+
     // The object that is recorded and written for one event.
     static nlohmann::json MakeEvent(std::string_view name, const AnalyticsParams& params, double unixSeconds);
     static double UnixNow();
@@ -64,6 +80,7 @@ public:
 private:
     void Run();
     bool WriteBatch(const std::deque<nlohmann::json>& batch);
+    void Compact(const std::string& prefix);
 
     const std::filesystem::path file_;
     const std::size_t queueLimit_;
@@ -73,6 +90,11 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<nlohmann::json> queue_;
+    std::deque<std::string> acks_;
+    // Every event carries "<run>-<n>", so a collector can tell a batch sent again after a
+    // crash from new events.
+    std::string runId_;
+    uint64_t nextEvent_ = 0;
     bool writing_ = false;
     bool stopping_ = false;
     bool stopped_ = false;
