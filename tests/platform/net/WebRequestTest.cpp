@@ -297,6 +297,13 @@ TEST_F(WebRequestTest, RoutinesAwaitRequestsAndAGoneOwnerCancelsThem) {
     RunUntil([] { return false; }, 0.1);
     EXPECT_EQ(HttpClient::InFlight(), 0u);
     EXPECT_FALSE(called);
+
+    // Quitting ends what still runs without calling into the game.
+    auto running = WebRequest::Get(server.Url("/stall-headers"), Quick());
+    running->OnComplete([&](WebRequest&) { called = true; });
+    HttpClient::Shutdown();
+    EXPECT_EQ(running->result(), Result::Aborted);
+    EXPECT_FALSE(called);
 }
 
 } // namespace
