@@ -11,6 +11,7 @@
 
 #include "autopilot/AutoplayDemo.h"
 #include "autopilot/AutoplayRunner.h"
+#include "autopilot/CareerAutoplay.h"
 #include "content/GameScenes.h"
 #include "content/data/DataFiles.h"
 #include "content/data/LevelData.h"
@@ -69,9 +70,16 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Scene to start in (default: build index 0)");
     cli.add_flag("--automation", options.automation, "Read JSON-lines commands on stdin (see docs/automation.md)");
     CLI::Option* windowOption = cli.add_option("--window", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
+    cli.add_option("--window-timeout", options.windowOpenTimeout, "Seconds to wait for the window before running headless (default 60)")
+        ->check(CLI::Range(0.0, 3600.0));
     cli.add_flag("--fullscreen", options.fullscreen, "Start fullscreen (F11 switches)");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
-    CLI::Option* autoplayOption = cli.add_option("--autoplay", autoplay, "Play challenge levels with the autopilot: 'all' or a list like 0,5,12");
+    CLI::Option* autoplayOption = cli.add_option(
+        "--autoplay", autoplay,
+        "Play with the autopilot: 'career' (a new player's run through the menus), 'all' or a list like 0,5,12");
+    int careerLevels = rs::CareerAutoplay::kMaxLevels;
+    CLI::Option* levelsOption = cli.add_option("--levels", careerLevels, "Levels an --autoplay career plays (default 35)")
+                                    ->check(CLI::Range(1, rs::CareerAutoplay::kMaxLevels));
     // The per-level player process the --autoplay run starts; not for people.
     cli.add_option("--autoplay-one", autoplayOne)->group("")->check(CLI::Range(0, rs::LevelData::kCount - 1));
     cli.add_flag("--dev", options.developer, "Developer keys: O fails the level, P snaps the car onto its spot");
@@ -95,7 +103,26 @@ int main(int argc, char** argv) {
 
     std::vector<int> demoLevels;
     std::filesystem::path demoDir;
-    if (autoplayOption->count() > 0 && autoplayOne < 0) {
+    const bool career = autoplayOption->count() > 0 && autoplay == "career";
+    if (levelsOption->count() > 0 && !career) {
+        std::cerr << "--levels: only an --autoplay career takes a number of levels\n";
+        return 2;
+    }
+    if (career && options.automation) {
+        std::cerr << "--autoplay career: plays by itself; it cannot take --automation commands too\n";
+        return 2;
+    }
+    // A career starts as a new player would, on a throwaway profile unless a folder was asked for.
+    if (career && options.dataDir.empty()) {
+        char pattern[] = "/tmp/roadside-career-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::cerr << "--autoplay: could not make a temporary data folder\n";
+            return 1;
+        }
+        demoDir = pattern;
+        options.dataDir = demoDir.string();
+    }
+    if (autoplayOption->count() > 0 && autoplayOne < 0 && !career) {
         std::string why;
         if (!rs::AutoplayRunner::ParseLevels(autoplay, rs::LevelData::kCount, demoLevels, why)) {
             std::cerr << "--autoplay: " << why << "\n";
@@ -147,9 +174,19 @@ int main(int argc, char** argv) {
         window = rs::WindowFrontend::FinishOpen(std::move(opening), app, headlessWhy);
     }
     if (autoplayOne >= 0) return rs::AutoplayRunner::RunOne(app, autoplayOne, rs::LevelData::kCount, options.trafficSeed);
+    if (career && !window) {
+        if (!options.headless) rs::Log::Warning("No window for the career: ", headlessWhy, "; playing headless");
+        return rs::CareerAutoplay::RunHeadless(app, careerLevels, options.trafficSeed);
+    }
     if (!window) {
         if (!options.headless) rs::Log::Warning("No window: ", headlessWhy, "; running headless");
-        return app.Run();
+        const int code = app.Run();
+        if (rs::WindowFrontend::openingAbandoned()) {
+            // Saved and shut down; only the stuck window thread is left, so skip the teardown.
+            std::cout.flush();
+            std::_Exit(code);
+        }
+        return code;
     }
     // Addresses open in the desktop's browser only with a window; headless runs just record them.
     rs::AppServices::SetUrlOpener([](const std::string& target) {
@@ -157,6 +194,11 @@ int main(int argc, char** argv) {
     });
     // Sound only with a window: headless runs never open an audio device.
     rs::StartAudioBackend(app.engine());
+    std::unique_ptr<rs::CareerAutoplay> careerRun;
+    if (career) {
+        careerRun = std::make_unique<rs::CareerAutoplay>(careerLevels, options.trafficSeed);
+        app.engine().AddSystem(careerRun.get());
+    }
     std::unique_ptr<rs::AutoplayDemo> demo;
     if (!demoLevels.empty()) {
         demo = std::make_unique<rs::AutoplayDemo>(demoLevels, rs::LevelData::kCount, options.trafficSeed);
@@ -164,6 +206,11 @@ int main(int argc, char** argv) {
     }
     int code = window->Run();
     rs::StopAudioBackend();
+    if (careerRun) {
+        app.engine().RemoveSystem(careerRun.get());
+        careerRun->PrintSummary();
+        if (code == 0) code = careerRun->exitCode();
+    }
     if (demo) {
         app.engine().RemoveSystem(demo.get());
         demo->PrintSummary();

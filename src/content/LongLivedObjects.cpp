@@ -1,5 +1,6 @@
 #include "content/LongLivedObjects.h"
 
+#include "content/localisation/LocalisedLabels.h"
 #include "game/ads/AdMob_QV.h"
 #include "game/audio/SoundManager.h"
 #include "game/profile/DatabaseManager.h"
@@ -49,6 +50,7 @@ void EnsureLongLivedObjects() {
     if (!DatabaseManager::instance) MakeProfile();
     if (!AdMob_QV::instance) GameObject::Create("AdMob_QV")->AddComponent<AdMob_QV>();
     if (!SoundManager::instance) MakeSoundManager();
+    EnsureLocalisation();
 }
 
 } // namespace rs

@@ -1,36 +1,35 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/home/AchievementsPanel.h"
+#include "content/home/HomeLocalisation.h"
 #include "content/home/HomeScreen.h"
 #include "content/home/LevelSelectionPanel.h"
 #include "content/home/MainMenuPanels.h"
 #include "content/home/OnClick.h"
 #include "content/home/PlaceholderPanels.h"
 #include "content/home/SettingsPanel.h"
+#include "content/home/ShowroomPanel.h"
 #include "content/hud/HudWidgets.h"
+#include "content/localisation/LocalisedLabels.h"
+#include "content/showroom/ShowroomRoom.h"
 #include "game/audio/ScreenShotTaker.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/VehicleSelection.h"
 #include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/media/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/KeyShortcutRouter.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 
 namespace rs {
 
 namespace {
-
-const Color kBackdrop{0.05f, 0.08f, 0.16f, 1.0f};
-
-void BuildView() {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    cameraObject->AddComponent<Camera>()->backgroundColor = kBackdrop;
-}
 
 HomeScreen BuildCanvas() {
     HomeScreen h;
@@ -83,33 +82,63 @@ void WireOpen(Button* button, GameObject* panel) {
     });
 }
 
+void Shortcut(Button* button, KeyRole role, int priority) {
+    if (!button) return;
+    auto* key = button->gameObject()->AddComponent<KeyShortcut>();
+    key->role = role;
+    key->priority = priority;
+}
+
+// Enter takes each screen's way forward, Esc its way back; a dialog's buttons come before the
+// page showing around it.
+void WireKeyShortcuts(const HomeScreen& h, const ShowroomPanel& showroom) {
+    h.canvas->AddComponent<KeyShortcutRouter>();
+    if (VehicleSelection* v = showroom.controller; v && v->selectButton) {
+        Shortcut(v->selectButton->GetComponent<Button>(), KeyRole::Submit, 0);
+    }
+    if (Transform* back = showroom.panel ? showroom.panel->transform()->Find("BackButton") : nullptr) {
+        Shortcut(back->gameObject()->GetComponent<Button>(), KeyRole::Cancel, 0);
+    }
+    for (Button* forward : {h.playButton, h.challengeModeButton, h.levelPlayButton}) Shortcut(forward, KeyRole::Submit, 0);
+    for (Button* forward : {h.acceptPolicyButton, h.quitNoButton, h.settingsBackButton}) {
+        Shortcut(forward, KeyRole::Submit, 2);
+    }
+    for (Button* back : {h.quitButton, h.modeBackButton, h.levelBackButton}) Shortcut(back, KeyRole::Cancel, 0);
+    for (Button* back : {h.quitNoButton, h.settingsCloseButton}) Shortcut(back, KeyRole::Cancel, 2);
+}
+
 } // namespace
 
 void BuildHomeScene() {
     EnsureLongLivedObjects();
-    BuildView();
+    // The showroom's room is the home scene's backdrop; its camera is the scene's camera.
+    const ShowroomRoom room = BuildShowroomRoom();
     HomeScreen h = BuildCanvas();
 
     // Panels in the order they stack: later ones draw over earlier ones.
     BuildMainPage(h);
     BuildModePage(h);
     BuildLevelSelectionPanel(h);
-    // The showroom's panel: its own builder (ShowroomPanel.cpp) replaces this placeholder.
-    BuildShowroomPlaceholder(h);
+    const ShowroomPanel showroom = BuildShowroomPanel(h.root, room);
+    h.vehicleSelectionPanel = showroom.panel;
     BuildSettingsPanel(h);
-    // Achievements (AchievementsPanel.cpp, next to the showroom's), the store and the daily
-    // calendar: placeholders until their builders join.
-    h.achievementsPanel = BuildPlaceholderPanel(h.root, "AchievementsPanel", "ACHIEVEMENTS");
+    h.achievementsPanel =
+        BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
+    // The store and the daily calendar: placeholders until their builders join.
     h.storePanel = BuildPlaceholderPanel(h.root, "StorePanel", "COIN STORE");
     h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
     BuildLoadingPanel(h);
     BuildQuitDialog(h);
     BuildPolicyDialog(h);
 
+    LinkShowroom(*showroom.controller, {h.modePanel, h.levelSelectionPanel, h.storePanel, h.loadingPanel,
+                                        h.loadingSlider});
     WireLevelSelection(h);
     WireMainMenu(h);
-    WireOpen(h.achievementsButton, h.achievementsPanel);
+    UseLanguageChooser(h.languageDropdown);
+    LocaliseHomeScreen(h);
     WireOpen(h.dailyRewardsButton, h.dailyRewardsPanel);
+    WireKeyShortcuts(h, showroom);
 
     GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();
 }

@@ -74,6 +74,8 @@ struct HomeScreen {
     Slider* loadingSlider = nullptr;
     UIRect* levelRow = nullptr;
     std::vector<Button*> levelButtons;
+    Button* levelPrevButton = nullptr;
+    Button* levelNextButton = nullptr;
     Text* objectiveText1 = nullptr;
     Text* objectiveText2 = nullptr;
     Button* levelPlayButton = nullptr;

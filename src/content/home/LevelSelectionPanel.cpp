@@ -1,5 +1,7 @@
 #include "content/home/LevelSelectionPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/home/HomeScreen.h"
@@ -7,6 +9,7 @@
 #include "content/hud/HudWidgets.h"
 #include "content/data/LevelData.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/media/AnimationClip.h"
@@ -41,19 +44,41 @@ Button* LevelButton(Transform* row, int level) {
     rect->sizeDelta = {kButtonWidth, kButtonHeight};
     object->AddComponent<Image>()->color = palette::info;
     auto* button = object->AddComponent<Button>();
-    // Child 0: the lock over a locked level; child 1: the chosen level's ring.
-    Image* lock = Box("Lock", object->transform(), at::centre, {0.0f, 0.0f}, {kButtonWidth, kButtonHeight},
-                      Color(0.05f, 0.06f, 0.1f, 0.78f));
-    Box("Shackle", lock->transform(), at::centre, {0.0f, 26.0f}, {56.0f, 44.0f}, palette::muted);
-    Box("Body", lock->transform(), at::centre, {0.0f, -14.0f}, {84.0f, 64.0f}, palette::title);
-    Image* ring = Box("Highlight", object->transform(), at::centre, {0.0f, 0.0f},
-                      {kButtonWidth + 24.0f, kButtonHeight + 24.0f}, Color(1.0f, 0.84f, 0.2f, 0.35f));
-    ring->gameObject()->SetActive(false);
+    // Child 0: the padlock in the corner of a locked level; child 1: the chosen level's frame.
+    Image* lock = Box("Lock", object->transform(), at::topRight, {-10.0f, -10.0f}, {64.0f, 64.0f},
+                      Color(0.05f, 0.06f, 0.1f, 0.9f));
+    Box("Shackle", lock->transform(), at::centre, {0.0f, 10.0f}, {30.0f, 26.0f}, palette::muted);
+    Box("Body", lock->transform(), at::centre, {0.0f, -8.0f}, {44.0f, 32.0f}, palette::title);
+    GameObject* frame = Node("Highlight", object->transform(), at::centre, {0.0f, 0.0f},
+                             {kButtonWidth + 28.0f, kButtonHeight + 28.0f});
+    const float edge = 8.0f;
+    Box("Top", frame->transform(), at::top, {0.0f, 0.0f}, {kButtonWidth + 28.0f, edge}, palette::title);
+    Box("Bottom", frame->transform(), at::bottom, {0.0f, 0.0f}, {kButtonWidth + 28.0f, edge}, palette::title);
+    Box("Left", frame->transform(), at::left, {0.0f, 0.0f}, {edge, kButtonHeight + 28.0f}, palette::title);
+    Box("Right", frame->transform(), at::right, {0.0f, 0.0f}, {edge, kButtonHeight + 28.0f}, palette::title);
+    frame->SetActive(false);
     Label("Caption", object->transform(), at::top, {0.0f, -16.0f}, {kButtonWidth, 36.0f}, "LEVEL", 26,
           TextAlignment::MiddleCenter, Color(1.0f, 1.0f, 1.0f, 0.8f));
     Label("Number", object->transform(), at::centre, {0.0f, -14.0f}, {kButtonWidth, 110.0f},
           std::to_string(level + 1), 92);
     return button;
+}
+
+Button* RowArrow(std::string_view name, Transform* view, Vector2 side, std::string_view caption, UIRect* row,
+               float direction) {
+    Button* arrow = MakeButton(name, view, side, {0.0f, 0.0f}, {70.0f, 130.0f}, Color(0.1f, 0.13f, 0.22f, 0.9f),
+                               caption, 44);
+    Ref<UIRect> target(row);
+    arrow->onClick.AddListener([target, direction] {
+        UIRect* r = target.get();
+        if (!r) return;
+        // Snapped to a slot, so a drag left half way still steps to a whole level.
+        const float slot = LevelSelection::kSlotWidth;
+        const float at = std::round(r->anchoredPosition.x / slot) * slot + direction * slot;
+        r->anchoredPosition.x = std::clamp(at, -slot * float(LevelSelection::kLevelCount - 1), 0.0f);
+        MenuPanels::Click();
+    });
+    return arrow;
 }
 
 } // namespace
@@ -114,6 +139,9 @@ void BuildLevelSelectionPanel(HomeScreen& h) {
     scroll->horizontal = true;
     scroll->vertical = false;
     for (int i = 0; i < LevelSelection::kLevelCount; ++i) h.levelButtons.push_back(LevelButton(row->transform(), i));
+    // Arrows over the window's ends step the row one level at a time, for a mouse or a pad.
+    h.levelPrevButton = RowArrow("PrevButton", view->transform(), at::left, "<", h.levelRow, +1.0f);
+    h.levelNextButton = RowArrow("NextButton", view->transform(), at::right, ">", h.levelRow, -1.0f);
 
     Image* objective = Box("Objective", panel, at::centre, {0.0f, -120.0f}, {900.0f, 110.0f}, palette::chip);
     h.objectiveText1 = Label("Objective1", objective->transform(), at::top, {0.0f, -8.0f}, {870.0f, 48.0f}, "", 30,

@@ -4,6 +4,7 @@
 
 #include "content/home/HomeScreen.h"
 #include "content/hud/HudWidgets.h"
+#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -29,7 +30,7 @@ Text* Chip(std::string_view name, Transform* parent, Vector2 offset, float width
 
 // The language chooser: the chosen language on a button that opens the list under it.
 Dropdown* LanguageChooser(Transform* parent) {
-    GameObject* chooser = Node("LanguageDropdown", parent, at::topRight, {-216.0f, -20.0f}, {220.0f, 64.0f});
+    GameObject* chooser = Node("LanguageDropdown", parent, at::topRight, {-282.0f, -20.0f}, {220.0f, 64.0f});
     chooser->AddComponent<Image>()->color = palette::track;
     auto* dropdown = chooser->AddComponent<Dropdown>();
     Text* caption = Label("Label", chooser->transform(), at::left, {16.0f, 0.0f}, {160.0f, 50.0f}, "", 26,
@@ -53,12 +54,14 @@ Dropdown* LanguageChooser(Transform* parent) {
                 d->RefreshShownValue();
             }
             if (GameObject* l = shown.get()) l->SetActive(false);
+            MenuPanels::Click();
         });
     }
     list->SetActive(false);
     Ref<GameObject> shown(list);
     open->onClick.AddListener([shown] {
         if (GameObject* l = shown.get()) l->SetActive(!l->activeSelf());
+        MenuPanels::Click();
     });
     return dropdown;
 }
@@ -72,11 +75,10 @@ void BuildMainPage(HomeScreen& h) {
     h.coinsText = Chip("CoinsBox", page, {20.0f, -20.0f}, 220.0f, "COINS", palette::coin);
     h.xpText = Chip("XPBox", page, {252.0f, -20.0f}, 180.0f, "XP", palette::muted);
 
-    h.settingsButton = MakeButton("SettingsButton", page, at::topRight, {-20.0f, -20.0f}, {84.0f, 64.0f},
-                                  palette::info, "SET", 24);
-    h.quitButton = MakeButton("QuitButton", page, at::topRight, {-112.0f, -20.0f}, {92.0f, 64.0f}, palette::stop,
+    h.settingsButton = MakeButton("SettingsButton", page, at::topRight, {-20.0f, -20.0f}, {150.0f, 64.0f},
+                                  palette::info, "SETTINGS", 24);
+    h.quitButton = MakeButton("QuitButton", page, at::topRight, {-180.0f, -20.0f}, {92.0f, 64.0f}, palette::stop,
                               "QUIT", 24);
-    h.languageDropdown = LanguageChooser(page);
 
     Label("Title", page, at::centre, {0.0f, 170.0f}, {900.0f, 110.0f}, "ROADSIDE", 96, TextAlignment::MiddleCenter,
           palette::title);
@@ -103,6 +105,8 @@ void BuildMainPage(HomeScreen& h) {
     h.rateButton = rowButton("RateButton", 4, palette::go, "RATE US");
     h.privacyButton = MakeButton("PrivacyButton", page, at::bottomLeft, {20.0f, 130.0f}, {150.0f, 40.0f},
                                  palette::chip, "PRIVACY", 18);
+    // Last, so its open list lies over the rest of the page.
+    h.languageDropdown = LanguageChooser(page);
 }
 
 void BuildModePage(HomeScreen& h) {

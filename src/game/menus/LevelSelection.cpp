@@ -127,18 +127,8 @@ void LevelSelection::SelectLevel() {
     if (DatabaseManager* profile = MenuPanels::Profile("LevelSelection", "the chosen level")) {
         profile->SetCurrentLevel(currentLevel);
     }
-    StartCoroutine(LoadGameScene());
+    StartCoroutine(MenuPanels::LoadSceneWithBar("game", loadingSlider));
     MenuPanels::Click();
-}
-
-Routine LevelSelection::LoadGameScene() {
-    co_await NextFrame{};
-    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync("game");
-    if (!load) co_return;
-    while (!load->isDone()) {
-        if (Slider* slider = loadingSlider.get()) slider->SetValue(load->progress());
-        co_await NextFrame{};
-    }
 }
 
 void LevelSelection::Back() {

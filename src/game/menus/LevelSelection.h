@@ -51,7 +51,6 @@ public:
 
 private:
     Routine PopIn();
-    Routine LoadGameScene();
     void SetScale(float s);
     void Highlight(int level, bool on);
     void ShowObjective(int level);

@@ -4,7 +4,10 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/profile/DatabaseManager.h"
+#include "platform/core/AsyncOperation.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Slider.h"
 
 namespace rs {
 
@@ -30,6 +33,16 @@ DatabaseManager* MenuPanels::Profile(std::string_view owner, std::string_view fo
     DatabaseManager* profile = DatabaseManager::instance.get();
     if (!profile) Log::Warning(owner, ": no profile for ", forWhat);
     return profile;
+}
+
+Routine MenuPanels::LoadSceneWithBar(std::string sceneName, Ref<Slider> bar) {
+    co_await NextFrame{};
+    std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(sceneName);
+    if (!load) co_return;
+    while (!load->isDone()) {
+        if (Slider* slider = bar.get()) slider->SetValue(load->progress());
+        co_await NextFrame{};
+    }
 }
 
 } // namespace rs

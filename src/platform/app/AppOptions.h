@@ -23,6 +23,9 @@ struct AppOptions {
     int windowHeight = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // A window (its driver, its display) that takes longer than this to open is given up and the
+    // game runs headless instead of hanging.
+    double windowOpenTimeout = 60.0;
 };
 
 } // namespace rs

@@ -13,8 +13,11 @@
 #include "platform/app/SignalWatch.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/QualitySettings.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/media/AudioListener.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Ping.h"
 #include "platform/net/Reachability.h"
@@ -63,6 +66,13 @@ Application::Application(AppOptions options)
     // Tools click through the pointer's own hit test, so a covered button refuses for them too.
     automation_->SetClickHandler(ClickAsPlayer);
     automation_->Register("net", [](const nlohmann::json& request) { return NetCommand(request); });
+    // The engine-wide settings no component holds: what the menus set for the whole game.
+    automation_->Register("engine", [](const nlohmann::json&) {
+        return nlohmann::json{{"ok", true},
+                              {"timeScale", Time::timeScale()},
+                              {"volume", AudioListener::volume()},
+                              {"qualityLevel", QualitySettings::GetQualityLevel()}};
+    });
 }
 
 // {"cmd":"net","reachable":true|false|null}: forces the network on or off, null gives the real
@@ -136,11 +146,26 @@ void Application::RunFrame(float seconds) {
     engine_.Frame(seconds);
     if (afterFrame_) afterFrame_();
     SignalWatch::FrameEnd();
+    NoteSceneOnScreen();
+}
+
+// A scene is built at the end of a frame; the frame after is its first on screen (drawn and
+// presented with a window), taking input: how long a player waited for it.
+void Application::NoteSceneOnScreen() {
+    const SceneInfo scene = SceneManager::GetActiveScene();
+    if (scene.handle != sceneHandle_) {
+        sceneHandle_ = scene.handle;
+        sceneShown_ = false;
+    } else if (!sceneShown_) {
+        sceneShown_ = true;
+        Log::Info("Scene '", scene.name, "' on screen after ", int(Time::realtimeSinceStartup() * 1000.0), " ms");
+    }
 }
 
 int Application::Run() {
     if (options_.automation) {
-        automation_->SetStopCheck([] { return signalled(); });
+        // A game that quits itself (the quit dialog, a declined consent) ends the session too.
+        automation_->SetStopCheck([this] { return signalled() || engine_.quitRequested(); });
         automation_->ServeDescriptor(STDIN_FILENO, std::cout);
         Shutdown();
         return 0;

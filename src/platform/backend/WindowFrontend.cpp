@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <iostream>
@@ -20,10 +21,12 @@
 #include "platform/backend/FontAtlas.h"
 #include "platform/backend/FrameTarget.h"
 #include "platform/backend/GameWindow.h"
+#include "platform/backend/MultisampleTarget.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/QualitySettings.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/Haptics.h"
@@ -45,8 +48,7 @@ public:
     }
 
     void Render() override {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        DrawFrame();
+        DrawFrame(0);
         framePending = true;
     }
 
@@ -58,7 +60,7 @@ public:
             error = "the offscreen picture could not be made";
             return false;
         }
-        DrawFrame();
+        DrawFrame(target.framebuffer());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return WriteScreenshot(target, path, scale, error, w, h);
     }
@@ -66,13 +68,20 @@ public:
     SceneRenderer scene;
     UIRenderer ui;
     FrameTarget target;
+    MultisampleTarget multisample;
     bool framePending = false;
 
 private:
-    void DrawFrame() {
+    // Into framebuffer `destination`, through the multisampled picture when the quality level
+    // asks for anti-aliasing (the interface too: rounded panels and rings get smooth edges).
+    void DrawFrame(unsigned destination) {
         const int w = Screen::width(), h = Screen::height();
+        const bool multisampled =
+            multisample.Bind(w, h, MultisampleTarget::SamplesFor(QualitySettings::GetQualityLevel()));
+        if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, destination);
         scene.Draw(w, h);
         ui.Draw(w, h);
+        if (multisampled) multisample.Resolve(destination);
     }
 };
 
@@ -130,12 +139,16 @@ private:
     std::thread thread_;
 };
 
+namespace {
+std::atomic<bool> abandonedOpening{false};
+} // namespace
+
 // The window, its context and the renderers come up on a thread of their own while the main
 // thread builds the first scene: loading the GL driver and compiling its shaders take about as
 // long as the scene, and neither needs the other until the first frame is drawn.
 class WindowFrontend::Opening {
 public:
-    explicit Opening(const AppOptions& o) {
+    explicit Opening(const AppOptions& o) : timeout_(o.windowOpenTimeout) {
         settings_.width = o.windowWidth;
         settings_.height = o.windowHeight;
         settings_.fullscreen = o.fullscreen;
@@ -151,6 +164,7 @@ public:
                 render_.reset();
                 window_.reset();
             }
+            opened_.set_value();
         });
     }
     ~Opening() {
@@ -162,11 +176,20 @@ public:
     }
 
     // Waits for the thread; the window and renderer are then the caller's, or null with the reason.
-    void Finish(std::unique_ptr<GameWindow>& window, std::unique_ptr<RenderSystem>& render, std::string& whyNot) {
+    // False when it did not finish in time: the thread is left to itself and this object must
+    // outlive it (the caller lets it go without deleting it).
+    bool Finish(std::unique_ptr<GameWindow>& window, std::unique_ptr<RenderSystem>& render, std::string& whyNot) {
+        const auto wait = std::chrono::duration<double>(std::max(0.0, timeout_));
+        if (openedFuture_.wait_for(wait) != std::future_status::ready) {
+            whyNot = "the window did not open within " + std::to_string(int(std::ceil(timeout_))) + " s";
+            thread_.detach();
+            return false;
+        }
         if (thread_.joinable()) thread_.join();
         window = std::move(window_);
         render = std::move(render_);
         whyNot = whyNot_;
+        return true;
     }
     const GameWindow::Settings& settings() const { return settings_; }
 
@@ -181,8 +204,12 @@ private:
             window_.reset();
             return;
         }
+        const bool multisampled = render_->multisample.Bind(
+            settings_.width, settings_.height,
+            MultisampleTarget::SamplesFor(QualitySettings::GetQualityLevel()));
         render_->scene.WarmUp();
         render_->ui.WarmUp();
+        if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window_->Release();
     }
 
@@ -191,8 +218,13 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::string whyNot_;
     std::future<std::string> fontPath_;
+    double timeout_;
+    std::promise<void> opened_;
+    std::future<void> openedFuture_ = opened_.get_future();
     std::thread thread_;
 };
+
+bool WindowFrontend::openingAbandoned() { return abandonedOpening; }
 
 void WindowFrontend::OpeningDeleter::operator()(Opening* opening) const { delete opening; }
 
@@ -222,7 +254,12 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
         return nullptr;
     }
     std::unique_ptr<WindowFrontend> f(new WindowFrontend(app));
-    opening->Finish(f->window_, f->render_, whyNot);
+    if (!opening->Finish(f->window_, f->render_, whyNot)) {
+        // Still inside the driver or the display: it keeps what it uses, so it is never freed.
+        (void)opening.release();
+        abandonedOpening = true;
+        return nullptr;
+    }
     if (!f->window_ || !f->render_) return nullptr;
     f->window_->Adopt(opening->settings());
     app.engine().AddSystem(f->render_.get());

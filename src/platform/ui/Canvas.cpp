@@ -82,31 +82,37 @@ void Canvas::Layout() {
     for (Transform* child : transform()->children()) {
         GameObject* o = child->gameObject();
         if (!o->activeSelf()) continue;
-        if (UIRect* r = o->GetComponent<UIRect>()) LayoutNode(*r, 0, 0, unitsW, unitsH);
+        if (UIRect* r = o->GetComponent<UIRect>()) LayoutNode(*r, 0, 0, unitsW, unitsH, {1.0f, 1.0f});
     }
 }
 
-void Canvas::LayoutNode(UIRect& node, float px, float py, float pw, float ph) {
+void Canvas::LayoutNode(UIRect& node, float px, float py, float pw, float ph, Vector2 parentScale) {
     // A layout group moves its children (and may size the node) before anything is measured.
     if (node.group_) node.group_->Arrange(node, pw, ph);
+    // Offsets and sizes are in the parent's units, which its own scale (and its parents') shrink
+    // or grow; the node's scale then works around its pivot, as a pop-in or a pulse expects.
+    const Vector3 local = node.transform()->localScale();
+    const Vector2 own{std::isfinite(local.x) ? local.x : 1.0f, std::isfinite(local.y) ? local.y : 1.0f};
+    const Vector2 scale{parentScale.x * own.x, parentScale.y * own.y};
     const float minX = px + pw * node.anchorMin.x, minY = py + ph * node.anchorMin.y;
     const float maxX = px + pw * node.anchorMax.x, maxY = py + ph * node.anchorMax.y;
-    const float sw = (maxX - minX) + node.sizeDelta.x;
-    const float sh = (maxY - minY) + node.sizeDelta.y;
-    const float pivotX = minX + (maxX - minX) * node.pivot.x + node.anchoredPosition.x;
-    const float pivotY = minY + (maxY - minY) * node.pivot.y + node.anchoredPosition.y;
+    const float sw = (maxX - minX) * own.x + node.sizeDelta.x * scale.x;
+    const float sh = (maxY - minY) * own.y + node.sizeDelta.y * scale.y;
+    const float pivotX = minX + (maxX - minX) * node.pivot.x + node.anchoredPosition.x * parentScale.x;
+    const float pivotY = minY + (maxY - minY) * node.pivot.y + node.anchoredPosition.y * parentScale.y;
     const float x = pivotX - sw * node.pivot.x, y = pivotY - sh * node.pivot.y;
 
     const float s = scaleFactor_;
     node.screenRect_ = {x * s, y * s, sw * s, sh * s};
     node.size_ = {sw, sh};
+    node.drawScale_ = std::min(std::fabs(scale.x), std::fabs(scale.y));
     node.canvas_ = this;
     node.layoutPass_ = layoutPass_;
     drawOrder_.push_back(&node);
     for (Transform* child : node.transform()->children()) {
         GameObject* o = child->gameObject();
         if (!o->activeSelf()) continue;
-        if (UIRect* r = o->GetComponent<UIRect>()) LayoutNode(*r, x, y, sw, sh);
+        if (UIRect* r = o->GetComponent<UIRect>()) LayoutNode(*r, x, y, sw, sh, scale);
     }
 }
 

@@ -49,7 +49,7 @@ public:
 
 private:
     void Layout();
-    void LayoutNode(UIRect& node, float parentX, float parentY, float parentW, float parentH);
+    void LayoutNode(UIRect& node, float parentX, float parentY, float parentW, float parentH, Vector2 parentScale);
 
     std::vector<UIRect*> drawOrder_;
     float scaleFactor_ = 1.0f;

@@ -49,7 +49,7 @@ void Text::Update() {
     float scale = 1.0f;
     if (UIRect* r = GetComponent<UIRect>()) {
         rect = r->screenRect();
-        if (r->canvas()) scale = r->canvas()->scaleFactor();
+        if (r->canvas()) scale = r->canvas()->scaleFactor() * r->drawScale();
     }
     if (dirty_ || builtText_ != text_ || builtSize_ != fontSize_ || builtAlignment_ != alignment ||
         builtColor_ != color || !(builtRect_ == rect) || builtScale_ != scale || builtWrap_ != wrap ||

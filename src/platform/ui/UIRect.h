@@ -34,6 +34,8 @@ public:
     // what it had and reports laidOut() false.
     const ScreenRect& screenRect() const { return screenRect_; }
     Vector2 size() const { return size_; }   // canvas units
+    // How much the transforms' scales (this one's and its parents') shrink or grow what is drawn.
+    float drawScale() const { return drawScale_; }
     bool laidOut() const;
     Canvas* canvas() const { return canvas_; }
 
@@ -45,6 +47,7 @@ private:
     friend class LayoutGroup;
     ScreenRect screenRect_;
     Vector2 size_;
+    float drawScale_ = 1.0f;
     Canvas* canvas_ = nullptr;
     uint64_t layoutPass_ = 0;
     LayoutGroup* group_ = nullptr;   // set by an enabled layout group on the same object
