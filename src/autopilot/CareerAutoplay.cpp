@@ -7,6 +7,7 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutoplayRunner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/AchievementsManager.h"
 #include "game/menus/VehicleSelection.h"
 #include "game/profile/DatabaseManager.h"
 #include "platform/app/Application.h"
@@ -240,6 +241,7 @@ void CareerAutoplay::OnShowroom() {
         for (int i = 1; i < s->vehicleCount() && buyTarget_ < 0; ++i) {
             if (!s->IsOwned(i)) buyTarget_ = i;
         }
+        nextPrice_ = buyTarget_ >= 0 ? s->prices[std::size_t(buyTarget_)] : -1;
         const bool affordable = buyTarget_ >= 0 && profile->GetCoins() >= s->prices[std::size_t(buyTarget_)];
         step_ = affordable ? 1 : 2;
         return;
@@ -250,6 +252,7 @@ void CareerAutoplay::OnShowroom() {
             if (GameObject* next = Descendant(showroom, "NextButton")) Click(PathOf(next));
         } else if (GameObject* buy = Descendant(showroom, "BuyButton"); buy && Click(PathOf(buy))) {
             ++bought_;
+            nextPrice_ = -1;   // seen again on the next visit
             Log::Info("Career: bought ", s->vehicles[std::size_t(buyTarget_)]->name());
             step_ = 2;
         }
@@ -329,8 +332,15 @@ void CareerAutoplay::OnPlaying(float dt) {
 }
 
 bool CareerAutoplay::WantsHome() const {
-    // Home to shop and collect now and then, and always after the last level.
-    return played_ >= levels_ || played_ % 3 == 0 || !lastWon_;
+    // Home when the balance pays for the price last seen in the showroom or an achievement
+    // waits, now and then anyway, after a loss, and always after the last level.
+    const bool shopping = nextPrice_ >= 0 && Prefs::GetInt("Coins") >= nextPrice_;
+    bool claim = false;
+    for (int i = 0; i < 64 && !claim; ++i) {
+        claim = Prefs::GetInt(AchievementsManager::AvailableKey(i)) == 1 &&
+                Prefs::GetInt(AchievementsManager::ClaimedKey(i)) == 0;
+    }
+    return played_ >= levels_ || played_ % 4 == 0 || !lastWon_ || shopping || claim;
 }
 
 void CareerAutoplay::OnResult() {

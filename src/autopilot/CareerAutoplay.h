@@ -76,6 +76,7 @@ private:
     int languageStep_ = 0;
     int bought_ = 0;
     int buyTarget_ = -1;
+    int nextPrice_ = -1;   // of the next vehicle to buy, as last seen in the showroom; -1 unknown
     bool claiming_ = false;
     std::string stopped_;
 };
