@@ -317,6 +317,9 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     if (size == shadowSize_ && shadowTex_) return;
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    // Whatever the frame is being drawn into stays bound (the window, or a multisampled picture).
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -330,6 +333,7 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     shadowSize_ = size;
 }
 
@@ -558,6 +562,9 @@ void SceneRenderer::WarmUp() {
     const Matrix4x4 model = Matrix4x4::Translate({0, 0, 3});
     const Matrix4x4 viewProj = Matrix4x4::Scale({0.2f, 0.2f, 0.1f});
     const ShadowSettings shadow = ShadowFor(QualitySettings::GetQualityLevel());
+    // Warmed up in the picture frames will be drawn into (its sample count is part of the state).
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (shadow.size > 0) {
         EnsureShadowTarget(shadow.size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -572,7 +579,7 @@ void SceneRenderer::WarmUp() {
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, 64, 64);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
