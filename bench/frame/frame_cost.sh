@@ -31,6 +31,8 @@ trap 'rm -rf "$data"' EXIT
   read -r speed
   read -r _quit
   wall=$(echo "$step" | sed -n 's/.*"wallSeconds":\([0-9.e+-]*\).*/\1/p')
+  echo "scene game, challenge level 10, driving; a frame is one headless engine frame of 1/60 s"
+  echo "(input, fixed steps, behaviours, routines, UI layout; nothing drawn); load $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
   echo "traffic cars: $(echo "$cars" | sed -n 's/.*"value":\([0-9]*\).*/\1/p'), speed $(echo "$speed" | sed -n 's/.*"value":\([0-9.]*\).*/\1/p') km/h"
   awk -v w="$wall" -v n="$frames" 'BEGIN { printf "%d frames in %.3f s: %.1f us per frame (%.0f frames per second)\n", n, w, w * 1e6 / n, n / w }'
 }

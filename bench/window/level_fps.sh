@@ -16,6 +16,7 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed" >&2; exit 1
 timer=()
 [[ -x /usr/bin/time ]] && timer=(/usr/bin/time -v)
 
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) (figures are noisy when it is busy)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 half=$((frames / 2))

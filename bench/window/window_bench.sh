@@ -17,6 +17,7 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed" >&2; exit 1
 timer=()
 if [[ -x /usr/bin/time ]]; then timer=(/usr/bin/time -v); else echo "note: /usr/bin/time is missing; no memory figure" >&2; fi
 
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) (figures are noisy when it is busy)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # The timer runs inside the X server's session so it measures the game, not Xvfb.

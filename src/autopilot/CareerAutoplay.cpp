@@ -7,6 +7,9 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/AutoplayRunner.h"
 #include "game/gameplay/GameManager.h"
+#include "game/menus/AchievementsManager.h"
+#include "game/menus/VehicleSelection.h"
+#include "game/profile/DatabaseManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +43,10 @@ constexpr const char* kRowPrev = "Canvas/LevelSelectionPanel/Scroll/PrevButton";
 constexpr const char* kDrive = "Canvas/LevelSelectionPanel/PlayButton";
 constexpr const char* kLanguageOpen = "Canvas/MainPanel/LanguageDropdown/OpenButton";
 constexpr const char* kLanguageOption = "Canvas/MainPanel/LanguageDropdown/List/Option";
+constexpr const char* kAchievementsButton = "Canvas/MainPanel/AchievementsButton";
+constexpr const char* kAchievementsMark = "Canvas/MainPanel/AchievementsButton/Notification";
+constexpr const char* kAchievementsList = "Canvas/AchievementsPanel/Card/List";
+constexpr const char* kAchievementsClose = "Canvas/AchievementsPanel/Card/CloseButton";
 constexpr const char* kRateLater = "Canvas/RateUsPanel/Card/RateLaterButton";
 constexpr const char* kWinPanel = "Canvas/MissionCompletePanel";
 constexpr const char* kFailPanel = "Canvas/MissionFailPanel";
@@ -172,6 +179,10 @@ void CareerAutoplay::OnMainPage() {
         if (ChangeLanguage()) step_ = 1;
         return;
     }
+    if (step_ == 1) {
+        if (ClaimAchievements()) step_ = 2;
+        return;
+    }
     if (played_ >= levels_) {
         stage_ = Stage::Done;
         Engine::Quit();
@@ -196,9 +207,62 @@ bool CareerAutoplay::ChangeLanguage() {
     return true;
 }
 
+bool CareerAutoplay::ClaimAchievements() {
+    // The mark on the main page says whether anything waits; the panel then shows what.
+    if (!claiming_) {
+        if (!Shown(kAchievementsMark)) return true;
+        if (Click(kAchievementsButton)) claiming_ = true;
+        return false;
+    }
+    GameObject* list = GameObject::Find(kAchievementsList);
+    for (Transform* row : list ? list->transform()->children() : std::vector<Transform*>{}) {
+        GameObject* claim = Descendant(row->gameObject(), "ClaimButton");
+        if (!claim || !claim->activeInHierarchy()) continue;
+        if (Click(PathOf(claim))) Log::Info("Career: claimed ", row->gameObject()->name());
+        return false;
+    }
+    if (!Click(kAchievementsClose)) return false;
+    claiming_ = false;
+    return true;
+}
+
 void CareerAutoplay::OnShowroom() {
     GameObject* showroom = GameObject::Find(kShowroom);
     if (!showroom || !showroom->activeInHierarchy()) return;
+    auto* s = showroom->GetComponent<VehicleSelection>();
+    DatabaseManager* profile = DatabaseManager::instance.get();
+    if (!s || !profile) {
+        Stop("the showroom has no controller or there is no profile");
+        return;
+    }
+    // 0: the next vehicle not owned yet, when the balance pays for it.
+    if (step_ == 0) {
+        buyTarget_ = -1;
+        for (int i = 1; i < s->vehicleCount() && buyTarget_ < 0; ++i) {
+            if (!s->IsOwned(i)) buyTarget_ = i;
+        }
+        nextPrice_ = buyTarget_ >= 0 ? s->prices[std::size_t(buyTarget_)] : -1;
+        const bool affordable = buyTarget_ >= 0 && profile->GetCoins() >= s->prices[std::size_t(buyTarget_)];
+        step_ = affordable ? 1 : 2;
+        return;
+    }
+    // 1: step to it and buy it.
+    if (step_ == 1) {
+        if (s->currentVehicle < buyTarget_) {
+            if (GameObject* next = Descendant(showroom, "NextButton")) Click(PathOf(next));
+        } else if (GameObject* buy = Descendant(showroom, "BuyButton"); buy && Click(PathOf(buy))) {
+            ++bought_;
+            nextPrice_ = -1;   // seen again on the next visit
+            Log::Info("Career: bought ", s->vehicles[std::size_t(buyTarget_)]->name());
+            step_ = 2;
+        }
+        return;
+    }
+    // 2: the pilot's routes are tuned on the first car, so the career drives that one.
+    if (s->currentVehicle > 0) {
+        if (GameObject* prev = Descendant(showroom, "PrevButton")) Click(PathOf(prev));
+        return;
+    }
     GameObject* select = Descendant(showroom, "SelectButton");
     if (select && Click(PathOf(select))) Enter(Stage::LevelRow);
 }
@@ -268,8 +332,15 @@ void CareerAutoplay::OnPlaying(float dt) {
 }
 
 bool CareerAutoplay::WantsHome() const {
-    // Home to shop and collect now and then, and always after the last level.
-    return played_ >= levels_ || played_ % 3 == 0 || !lastWon_;
+    // Home when the balance pays for the price last seen in the showroom or an achievement
+    // waits, now and then anyway, after a loss, and always after the last level.
+    const bool shopping = nextPrice_ >= 0 && Prefs::GetInt("Coins") >= nextPrice_;
+    bool claim = false;
+    for (int i = 0; i < 64 && !claim; ++i) {
+        claim = Prefs::GetInt(AchievementsManager::AvailableKey(i)) == 1 &&
+                Prefs::GetInt(AchievementsManager::ClaimedKey(i)) == 0;
+    }
+    return played_ >= levels_ || played_ % 4 == 0 || !lastWon_ || shopping || claim;
 }
 
 void CareerAutoplay::OnResult() {

@@ -53,6 +53,7 @@ private:
     void OnLeaving();
 
     bool ChangeLanguage();
+    bool ClaimAchievements();
     bool WantsHome() const;
 
     int levels_;
@@ -74,6 +75,9 @@ private:
     bool languageTried_ = false;
     int languageStep_ = 0;
     int bought_ = 0;
+    int buyTarget_ = -1;
+    int nextPrice_ = -1;   // of the next vehicle to buy, as last seen in the showroom; -1 unknown
+    bool claiming_ = false;
     std::string stopped_;
 };
 

@@ -53,8 +53,12 @@ View BuildView() {
     camera->backgroundColor = sky;
     camera->farClipPlane = 500.0f;
     view.follow = cameraObject->AddComponent<FollowCamera>();
+    // Framed by the vehicle's own size once it is made; these hold until then.
     view.follow->distance = 7.0f;
     view.follow->height = 3.2f;
+    view.follow->fitToTarget = true;
+    view.follow->fieldOfView = 52.0f;
+    camera->fieldOfView = 52.0f;
     // After the follow camera, so the jolt of a hit goes on top of the pose it set this frame.
     cameraObject->AddComponent<CameraShake>();
 
@@ -128,6 +132,7 @@ void Wire(GameManager& m, const GameHud& h, const ComplexWorld& w, const View& v
     m.objectiveText = h.objectiveText;
     m.infoText = h.infoText;
     m.continueTextFail = h.continueTextFail;
+    m.failReasonText = h.failReasonText;
     m.hitText = h.hitText;
     m.levelInfoText = h.levelInfoText;
     m.continueButtonFail = h.continueButtonFail;

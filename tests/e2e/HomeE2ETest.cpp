@@ -191,6 +191,30 @@ TEST_F(HomeE2E, FromStartUpToALevelAndBackHomeAtNormalSpeed) {
     EXPECT_EQ(game.QuitAndWait(), 0);
 }
 
+TEST_F(HomeE2E, EnterAndEscAloneReachALevel) {
+    Game game(dir.path(), {});
+    ReachHome(game);
+    const auto press = [&](const char* key) {
+        game.Ok({{"cmd", "key"}, {"key", key}, {"state", "tap"}});
+        game.Ok({{"cmd", "step"}, {"frames", 8}});
+    };
+    press("Return");   // accept the consent
+    EXPECT_FALSE(Active(game, "Canvas/PolicyPanel"));
+    press("Escape");   // the way back from the main page asks before quitting
+    EXPECT_TRUE(Active(game, "Canvas/QuitPanel"));
+    press("Escape");
+    EXPECT_FALSE(Active(game, "Canvas/QuitPanel"));
+    press("Return");   // play
+    EXPECT_TRUE(Active(game, "Canvas/ModePanel"));
+    press("Escape");
+    EXPECT_TRUE(Active(game, "Canvas/MainPanel"));
+    for (int i = 0; i < 4; ++i) press("Return");   // play, challenge, the vehicle, drive
+    EXPECT_EQ(Pref(game, "Mode")["value"], 1);
+    game.Ok({{"cmd", "step"}, {"frames", 30}});
+    EXPECT_EQ(game.Ok({{"cmd", "scene"}})["name"], "game");
+    EXPECT_EQ(game.QuitAndWait(), 0);
+}
+
 TEST_F(HomeE2E, TheScreenshotKeyHasNothingToCaptureHeadless) {
     Game game(dir.path(), {});
     ReachHome(game);

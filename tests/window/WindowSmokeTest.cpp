@@ -2,134 +2,20 @@
 // takes screenshots on command, and falls back to headless without a display.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/Subprocess.h"
+#include "window/WindowTestSupport.h"
 
+using namespace rs::test::window;
+using rs::test::Subprocess;
 namespace fs = std::filesystem;
 using nlohmann::json;
-using rs::test::Subprocess;
 
 namespace {
-
-constexpr int skipCode = 77;
-
-// The full path of xvfb-run from PATH (the child is started without a shell); empty if none.
-const std::string& XvfbRun() {
-    static const std::string path = [] {
-        const char* env = std::getenv("PATH");
-        std::stringstream dirs(env ? env : "/usr/bin:/bin");
-        for (std::string dir; std::getline(dirs, dir, ':');) {
-            const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/xvfb-run";
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        return std::string();
-    }();
-    return path;
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "roadside-window-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-// An RGB picture from a PNG file.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    static Picture Load(const fs::path& file) {
-        Picture p;
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
-        if (data) {
-            p.rgb.assign(data, data + std::size_t(p.width) * std::size_t(p.height) * 3);
-            stbi_image_free(data);
-        }
-        return p;
-    }
-    // Mean per-channel variance over a region (x, y from the top-left, as the file stores it).
-    double Variance(int x0, int y0, int w, int h) const {
-        double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};
-        long n = 0;
-        for (int y = y0; y < y0 + h && y < height; ++y) {
-            for (int x = x0; x < x0 + w && x < width; ++x, ++n) {
-                for (int c = 0; c < 3; ++c) {
-                    const double v = rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3 + std::size_t(c)];
-                    sum[c] += v;
-                    sq[c] += v * v;
-                }
-            }
-        }
-        if (n == 0) return 0;
-        double var = 0;
-        for (int c = 0; c < 3; ++c) var += sq[c] / double(n) - (sum[c] / double(n)) * (sum[c] / double(n));
-        return var / 3.0;
-    }
-    // Pixels of a region brighter than `level` in every channel: white label text.
-    long Bright(int x0, int y0, int w, int h, int level) const {
-        long count = 0;
-        for (int y = y0; y < y0 + h && y < height; ++y) {
-            for (int x = x0; x < x0 + w && x < width; ++x) {
-                const unsigned char* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
-                count += p[0] > level && p[1] > level && p[2] > level;
-            }
-        }
-        return count;
-    }
-};
-
-// The game in a window of its own X server, driven by automation commands.
-class WindowedGame {
-public:
-    WindowedGame(const fs::path& dir, std::vector<std::string> extra = {})
-        : stderrPath_((dir / "stderr.txt").string()), process_(Args(dir, std::move(extra)), stderrPath_) {}
-
-    json Send(const json& command) {
-        if (!process_.WriteLine(command.dump())) return {{"ok", false}, {"error", "game gone"}};
-        auto line = process_.ReadLine(std::chrono::seconds(60));
-        if (!line) return {{"ok", false}, {"error", "no reply; stderr: " + ReadText(stderrPath_)}};
-        return json::parse(*line, nullptr, false);
-    }
-    int Quit() {
-        Send({{"cmd", "quit"}});
-        return process_.Wait(std::chrono::seconds(30)).value_or(-1000);
-    }
-    std::string Stderr() const { return ReadText(stderrPath_); }
-
-private:
-    static std::vector<std::string> Args(const fs::path& dir, std::vector<std::string> extra) {
-        std::vector<std::string> args = {XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY,
-                                         "--automation", "--data-dir", (dir / "data").string(), "--scene", "sandbox"};
-        for (auto& e : extra) args.push_back(std::move(e));
-        return args;
-    }
-    std::string stderrPath_;
-    Subprocess process_;
-};
 
 int RunToEnd(std::vector<std::string> args, const fs::path& errPath) {
     Subprocess p(std::move(args), errPath.string());

@@ -85,9 +85,11 @@ AchievementsPanel BuildAchievementsPanel(Transform* canvas, Button* openButton, 
 
     if (openButton) {
         Ref<GameObject> panel(out.panel);
-        openButton->onClick.AddListener([panel] {
+        OnClick(openButton, *out.manager, [panel](AchievementsManager& manager) {
             if (!panel) return;
             panel->SetActive(true);
+            // What was raised since the main page showed is claimable at once.
+            manager.Refresh();
             MenuPanels::Click();
         });
     }

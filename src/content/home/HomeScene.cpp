@@ -15,12 +15,15 @@
 #include "content/showroom/ShowroomRoom.h"
 #include "game/audio/ScreenShotTaker.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/VehicleSelection.h"
 #include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/KeyShortcutRouter.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/UIRect.h"
 
@@ -79,6 +82,31 @@ void WireOpen(Button* button, GameObject* panel) {
     });
 }
 
+void Shortcut(Button* button, KeyRole role, int priority) {
+    if (!button) return;
+    auto* key = button->gameObject()->AddComponent<KeyShortcut>();
+    key->role = role;
+    key->priority = priority;
+}
+
+// Enter takes each screen's way forward, Esc its way back; a dialog's buttons come before the
+// page showing around it.
+void WireKeyShortcuts(const HomeScreen& h, const ShowroomPanel& showroom) {
+    h.canvas->AddComponent<KeyShortcutRouter>();
+    if (VehicleSelection* v = showroom.controller; v && v->selectButton) {
+        Shortcut(v->selectButton->GetComponent<Button>(), KeyRole::Submit, 0);
+    }
+    if (Transform* back = showroom.panel ? showroom.panel->transform()->Find("BackButton") : nullptr) {
+        Shortcut(back->gameObject()->GetComponent<Button>(), KeyRole::Cancel, 0);
+    }
+    for (Button* forward : {h.playButton, h.challengeModeButton, h.levelPlayButton}) Shortcut(forward, KeyRole::Submit, 0);
+    for (Button* forward : {h.acceptPolicyButton, h.quitNoButton, h.settingsBackButton}) {
+        Shortcut(forward, KeyRole::Submit, 2);
+    }
+    for (Button* back : {h.quitButton, h.modeBackButton, h.levelBackButton}) Shortcut(back, KeyRole::Cancel, 0);
+    for (Button* back : {h.quitNoButton, h.settingsCloseButton}) Shortcut(back, KeyRole::Cancel, 2);
+}
+
 } // namespace
 
 void BuildHomeScene() {
@@ -110,6 +138,7 @@ void BuildHomeScene() {
     UseLanguageChooser(h.languageDropdown);
     LocaliseHomeScreen(h);
     WireOpen(h.dailyRewardsButton, h.dailyRewardsPanel);
+    WireKeyShortcuts(h, showroom);
 
     GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();
 }

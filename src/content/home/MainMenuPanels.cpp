@@ -4,6 +4,7 @@
 
 #include "content/home/HomeScreen.h"
 #include "content/hud/HudWidgets.h"
+#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -53,12 +54,14 @@ Dropdown* LanguageChooser(Transform* parent) {
                 d->RefreshShownValue();
             }
             if (GameObject* l = shown.get()) l->SetActive(false);
+            MenuPanels::Click();
         });
     }
     list->SetActive(false);
     Ref<GameObject> shown(list);
     open->onClick.AddListener([shown] {
         if (GameObject* l = shown.get()) l->SetActive(!l->activeSelf());
+        MenuPanels::Click();
     });
     return dropdown;
 }
@@ -76,7 +79,6 @@ void BuildMainPage(HomeScreen& h) {
                                   palette::info, "SETTINGS", 24);
     h.quitButton = MakeButton("QuitButton", page, at::topRight, {-180.0f, -20.0f}, {92.0f, 64.0f}, palette::stop,
                               "QUIT", 24);
-    h.languageDropdown = LanguageChooser(page);
 
     Label("Title", page, at::centre, {0.0f, 170.0f}, {900.0f, 110.0f}, "ROADSIDE", 96, TextAlignment::MiddleCenter,
           palette::title);
@@ -103,6 +105,8 @@ void BuildMainPage(HomeScreen& h) {
     h.rateButton = rowButton("RateButton", 4, palette::go, "RATE US");
     h.privacyButton = MakeButton("PrivacyButton", page, at::bottomLeft, {20.0f, 130.0f}, {150.0f, 40.0f},
                                  palette::chip, "PRIVACY", 18);
+    // Last, so its open list lies over the rest of the page.
+    h.languageDropdown = LanguageChooser(page);
 }
 
 void BuildModePage(HomeScreen& h) {

@@ -36,21 +36,22 @@ void BuildTopRow(Transform* screen, VehicleSelection& s, Button*& back, Button*&
     back = MakeButton("BackButton", screen, at::topLeft, {20.0f, -20.0f}, {180.0f, 76.0f}, palette::info, "BACK", 32);
     Localise(back->GetComponentInChildren<Text>(), "common.back");
 
-    Text* title = Label("Title", screen, at::top, {0.0f, -18.0f}, {560.0f, 56.0f}, "SHOWROOM", 44,
+    // Narrow enough to leave the corners free on a 4:3 screen.
+    Text* title = Label("Title", screen, at::top, {0.0f, -18.0f}, {420.0f, 56.0f}, "SHOWROOM", 44,
                         TextAlignment::MiddleCenter, palette::title);
     Localise(title, "showroom.title");
-    Image* nameBand = Box("NameBand", screen, at::top, {0.0f, -80.0f}, {560.0f, 52.0f}, palette::chip);
-    s.nameText = Label("VehicleName", nameBand->transform(), at::centre, {0.0f, 0.0f}, {540.0f, 48.0f}, "", 34);
+    Image* nameBand = Box("NameBand", screen, at::top, {0.0f, -80.0f}, {420.0f, 52.0f}, palette::chip);
+    s.nameText = Label("VehicleName", nameBand->transform(), at::centre, {0.0f, 0.0f}, {400.0f, 48.0f}, "", 34);
     s.nameText->bestFit = true;
 
-    Image* chip = Box("CoinsBox", screen, at::topRight, {-20.0f, -20.0f}, {250.0f, 64.0f}, palette::chip);
+    Image* chip = Box("CoinsBox", screen, at::topRight, {-20.0f, -20.0f}, {220.0f, 64.0f}, palette::chip);
     Box("Icon", chip->transform(), at::left, {12.0f, 0.0f}, {40.0f, 40.0f}, palette::coin);
     Label("Caption", chip->transform(), at::left, {12.0f, 0.0f}, {40.0f, 40.0f}, "$", 24, TextAlignment::MiddleCenter,
           Color(0.1f, 0.1f, 0.15f, 1.0f));
-    s.coinsText = Label("Coins", chip->transform(), at::left, {64.0f, 0.0f}, {176.0f, 52.0f}, "0", 34,
+    s.coinsText = Label("Coins", chip->transform(), at::left, {64.0f, 0.0f}, {148.0f, 52.0f}, "0", 34,
                         TextAlignment::MiddleLeft, palette::coin);
     s.coinsText->bestFit = true;
-    store = MakeButton("StoreButton", screen, at::topRight, {-20.0f, -94.0f}, {250.0f, 60.0f}, palette::go, "STORE", 28);
+    store = MakeButton("StoreButton", screen, at::topRight, {-20.0f, -94.0f}, {220.0f, 60.0f}, palette::go, "STORE", 28);
     Localise(store->GetComponentInChildren<Text>(), "common.store");
 }
 
@@ -124,7 +125,7 @@ ShowroomPanel BuildShowroomPanel(Transform* canvas, const ShowroomRoom& room) {
     dragSurface->color = Color(0.0f, 0.0f, 0.0f, 0.0f);
     auto* drag = dragSurface->gameObject()->AddComponent<DragArea>();
     if (room.camera) room.camera->BindDrag(*drag);
-    Text* hint = Label("DragHint", screen, at::bottom, {0.0f, 140.0f}, {420.0f, 34.0f}, "DRAG TO TURN", 22,
+    Text* hint = Label("DragHint", screen, at::top, {0.0f, -140.0f}, {420.0f, 34.0f}, "DRAG TO TURN", 22,
                        TextAlignment::MiddleCenter, palette::muted);
     Localise(hint, "showroom.dragHint");
 

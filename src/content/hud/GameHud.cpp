@@ -1,9 +1,13 @@
 #include "content/hud/GameHud.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "content/hud/DriveControlsView.h"
+#include "content/hud/HudArt.h"
 #include "content/hud/HudWidgets.h"
+#include "content/hud/SwipeHint.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/stations/KeyboardDriveInput.h"
@@ -12,6 +16,7 @@
 #include "platform/kits/DriveButton.h"
 #include "platform/kits/PaintToolButton.h"
 #include "platform/kits/SteeringWheel.h"
+#include "platform/media/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/KeyShortcutRouter.h"
@@ -28,13 +33,13 @@ using namespace hud;
 
 namespace {
 
-// A caption and a figure in one dark chip, the way the balance and the hits sit in a corner.
-Text* Chip(std::string_view name, Transform* parent, Vector2 offset, std::string_view caption, Color captionColor,
+// An icon and a figure in one dark chip, the way the balance and the hits sit in a corner.
+Text* Chip(std::string_view name, Transform* parent, Vector2 offset, std::shared_ptr<Sprite> icon, Color iconColor,
            std::string_view value) {
     Image* chip = Box(name, parent, at::topLeft, offset, {240.0f, 60.0f}, palette::chip);
-    Box("Icon", chip->transform(), at::left, {10.0f, 0.0f}, {40.0f, 40.0f}, captionColor);
-    Label("Caption", chip->transform(), at::left, {10.0f, 0.0f}, {40.0f, 40.0f}, caption, 22,
-          TextAlignment::MiddleCenter, Color(0.1f, 0.1f, 0.15f, 1.0f));
+    chip->cornerRadius = 16.0f;
+    Image* picture = Box("Icon", chip->transform(), at::left, {8.0f, 0.0f}, {46.0f, 46.0f}, iconColor);
+    picture->sprite = std::move(icon);
     Text* figure = Label("Value", chip->transform(), at::left, {62.0f, 0.0f}, {170.0f, 50.0f}, value, 32,
                          TextAlignment::MiddleLeft);
     figure->bestFit = true;   // a big balance shrinks rather than run out of the chip
@@ -42,11 +47,22 @@ Text* Chip(std::string_view name, Transform* parent, Vector2 offset, std::string
     return figure;
 }
 
+// A pedal or steering pad: a dark rounded back (so it reads on light concrete as on asphalt)
+// with a coloured face, and a drawn arrow or a caption on it.
 DriveButton* Pedal(std::string_view name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color,
-                   std::string_view caption, DriveButtonRole role) {
+                   std::string_view caption, DriveButtonRole role, std::shared_ptr<Sprite> icon = nullptr) {
     GameObject* object = Node(name, parent, anchor, offset, size);
-    object->AddComponent<Image>()->color = color;
-    Label("Text", object->transform(), at::centre, {0.0f, 0.0f}, size, caption, 34);
+    auto* back = object->AddComponent<Image>();
+    back->color = Color(0.04f, 0.05f, 0.09f, 0.7f);
+    back->cornerRadius = 26.0f;
+    Image* face = Box("Face", object->transform(), at::centre, {0.0f, 0.0f}, {size.x - 12.0f, size.y - 12.0f}, color);
+    face->cornerRadius = 22.0f;
+    if (icon) {
+        const float s = std::min(size.x, size.y) * 0.55f;
+        Box("Icon", object->transform(), at::centre, {0.0f, 0.0f}, {s, s}, palette::text)->sprite = std::move(icon);
+    } else {
+        Label("Text", object->transform(), at::centre, {0.0f, 0.0f}, size, caption, 34);
+    }
     auto* button = object->AddComponent<DriveButton>();
     button->role = role;
     return button;
@@ -57,16 +73,18 @@ void BuildDrivingScreen(GameHud& h, Transform* canvas) {
     Transform* screen = h.gameplayPanel->transform();
 
     // Top left: the balance, then the hits.
-    h.coinsTextGameplay = Chip("CoinsBox", screen, {20.0f, -20.0f}, "$", palette::coin, "0");
-    h.hitText = Chip("HitsBox", screen, {20.0f, -90.0f}, "!", palette::stop, "0 / 2");
+    h.coinsTextGameplay = Chip("CoinsBox", screen, {20.0f, -20.0f}, art::Coin(), palette::text, "0");
+    h.hitText = Chip("HitsBox", screen, {20.0f, -90.0f}, art::Hit(), palette::stop, "0 / 2");
 
     // Top centre: the clock in its container, the level's short description under it.
     Image* timerBox = Box("TimerBox", screen, at::top, {0.0f, -14.0f}, {230.0f, 86.0f}, palette::chip);
+    timerBox->cornerRadius = 18.0f;
     Label("Caption", timerBox->transform(), at::top, {0.0f, -4.0f}, {200.0f, 22.0f}, "TIME", 18,
           TextAlignment::MiddleCenter, palette::muted);
     h.timerText = Label("Timer", timerBox->transform(), at::bottom, {0.0f, 4.0f}, {220.0f, 56.0f}, "", 46,
                         TextAlignment::MiddleCenter, palette::title);
     Image* infoBox = Box("LevelInfoBox", screen, at::top, {0.0f, -108.0f}, {620.0f, 44.0f}, palette::chip);
+    infoBox->cornerRadius = 14.0f;
     h.levelInfoText = Label("LevelInfo", infoBox->transform(), at::centre, {0.0f, 0.0f}, {600.0f, 40.0f}, "", 24);
 
     // Parking bar: its container (the track) shows while the vehicle stands on the spot.
@@ -75,28 +93,20 @@ void BuildDrivingScreen(GameHud& h, Transform* canvas) {
           "PARKING", 24);
     h.parkingFillImage->transform()->parent()->gameObject()->SetActive(false);
 
-    // Fuel bar: the filled image is the object that shows while fuelling.
-    GameObject* fuel = Node("FuelBar", screen, at::top, {0.0f, -216.0f}, {440.0f, 40.0f});
-    h.fuelFillImage = fuel->AddComponent<Image>();
-    h.fuelFillImage->color = palette::warn;
-    h.fuelFillImage->type = ImageType::Filled;
-    h.fuelFillImage->fillMethod = FillMethod::Horizontal;
-    h.fuelFillImage->SetFillAmount(0.0f);
-    h.fuelFillImage->raycastTarget = false;
-    Label("Caption", fuel->transform(), at::centre, {0.0f, 0.0f}, {440.0f, 40.0f}, "FUEL", 24);
-    fuel->SetActive(false);
-
     // A transient message in the upper middle, clear of the controls.
     Image* message = Box("InfoBox", screen, at::centre, {0.0f, 120.0f}, {760.0f, 60.0f}, palette::card);
+    message->cornerRadius = 16.0f;
     h.infoText = Label("InfoText", message->transform(), at::centre, {0.0f, 0.0f}, {740.0f, 56.0f}, "", 30,
                        TextAlignment::MiddleCenter, palette::title);
     message->gameObject()->SetActive(false);
 
     // Top right: pause, and the control-scheme chooser under it.
     h.pauseButton = MakeButton("PauseButton", screen, at::topRight, {-20.0f, -20.0f}, {84.0f, 84.0f}, palette::info,
-                               "II", 38);
+                               "");
+    Box("Icon", h.pauseButton->transform(), at::centre, {0.0f, 0.0f}, {52.0f, 52.0f}, palette::text)->sprite = art::Pause();
     // A row left of pause, clear of the pedals and the nitro below.
     Image* chooser = Box("ControlChooser", screen, at::topRight, {-118.0f, -20.0f}, {330.0f, 84.0f}, palette::chip);
+    chooser->cornerRadius = 16.0f;
     Label("Caption", chooser->transform(), at::top, {0.0f, -2.0f}, {330.0f, 20.0f}, "CONTROLS", 15,
           TextAlignment::MiddleCenter, palette::muted);
     h.buttonsChoice = MakeButton("ButtonsControl", chooser->transform(), at::bottomLeft, {8.0f, 6.0f}, {100.0f, 54.0f},
@@ -112,15 +122,17 @@ void BuildDrivingScreen(GameHud& h, Transform* canvas) {
     // Driving controls: steering bottom left, pedals bottom right, where the thumbs rest.
     GameObject* controls = Fill("DriveControls", screen);
     GameObject* arrows = Fill("Arrows", controls->transform());
-    const Color steer{0.9f, 0.92f, 0.98f, 0.55f};
+    const Color steer{0.3f, 0.36f, 0.5f, 0.75f};
     h.driveButtons[2] = Pedal("Left", arrows->transform(), at::bottomLeft, {30.0f, 30.0f}, {150.0f, 150.0f}, steer,
-                              "<", DriveButtonRole::Left);
+                              "<", DriveButtonRole::Left, art::ArrowLeft());
     h.driveButtons[3] = Pedal("Right", arrows->transform(), at::bottomLeft, {200.0f, 30.0f}, {150.0f, 150.0f}, steer,
-                              ">", DriveButtonRole::Right);
+                              ">", DriveButtonRole::Right, art::Arrow());
     GameObject* wheel = Node("SteeringWheel", controls->transform(), at::bottomLeft, {30.0f, 30.0f}, {250.0f, 250.0f});
-    wheel->AddComponent<Image>()->color = Color(0.15f, 0.17f, 0.22f, 0.75f);
-    Box("Rim", wheel->transform(), at::centre, {0.0f, 0.0f}, {150.0f, 150.0f}, Color(0.75f, 0.78f, 0.85f, 0.6f));
-    Label("Text", wheel->transform(), at::centre, {0.0f, 0.0f}, {250.0f, 60.0f}, "WHEEL", 26);
+    auto* wheelBack = wheel->AddComponent<Image>();
+    wheelBack->color = Color(0.04f, 0.05f, 0.09f, 0.6f);
+    wheelBack->sprite = art::Disc();
+    Box("Rim", wheel->transform(), at::centre, {0.0f, 0.0f}, {220.0f, 220.0f}, Color(0.9f, 0.92f, 0.98f, 0.9f))->sprite =
+        art::Wheel();
     h.steeringWheel = wheel->AddComponent<SteeringWheel>();
     wheel->SetActive(false);
     h.driveButtons[0] = Pedal("Race", controls->transform(), at::bottomRight, {-30.0f, 30.0f}, {150.0f, 210.0f},
@@ -138,6 +150,26 @@ void BuildDrivingScreen(GameHud& h, Transform* canvas) {
     auto* view = controls->AddComponent<DriveControlsView>();
     view->arrows = arrows;
     view->wheel = wheel;
+}
+
+// The fuel gauge shows while the attendant fills the tank, when the driving screen is hidden:
+// it hangs off the canvas itself, low in the middle, clear of the car. The filled image is the
+// object that shows; a frame drawn over it marks the full length.
+void BuildFuelBar(GameHud& h, Transform* canvas) {
+    GameObject* fuel = Node("FuelBar", canvas, at::bottom, {0.0f, 70.0f}, {520.0f, 56.0f});
+    h.fuelFillImage = fuel->AddComponent<Image>();
+    h.fuelFillImage->color = palette::warn;
+    h.fuelFillImage->type = ImageType::Filled;
+    h.fuelFillImage->fillMethod = FillMethod::Horizontal;
+    h.fuelFillImage->SetFillAmount(0.0f);
+    h.fuelFillImage->raycastTarget = false;
+    const Color frame = palette::text;
+    Box("FrameTop", fuel->transform(), at::top, {0.0f, 0.0f}, {520.0f, 4.0f}, frame);
+    Box("FrameBottom", fuel->transform(), at::bottom, {0.0f, 0.0f}, {520.0f, 4.0f}, frame);
+    Box("FrameLeft", fuel->transform(), at::left, {0.0f, 0.0f}, {4.0f, 56.0f}, frame);
+    Box("FrameRight", fuel->transform(), at::right, {0.0f, 0.0f}, {4.0f, 56.0f}, frame);
+    Label("Caption", fuel->transform(), at::centre, {0.0f, 0.0f}, {500.0f, 48.0f}, "FUEL", 28);
+    fuel->SetActive(false);
 }
 
 void BuildObjective(GameHud& h, Transform* canvas) {
@@ -230,10 +262,17 @@ void BuildPaintDragBand(GameHud& h, Transform* panel) {
     Label("Text", band->transform(), at::centre, {0.0f, 0.0f}, {900.0f, 40.0f}, "DRAG HERE TO TURN THE CAR", 26,
           TextAlignment::MiddleCenter, palette::muted);
     h.makeoverDragArea = band->gameObject()->AddComponent<DragArea>();
-    Image* hand = Box("TutorialHand", band->transform(), at::top, {0.0f, 60.0f}, {420.0f, 60.0f}, palette::title);
-    Label("Text", hand->transform(), at::centre, {0.0f, 0.0f}, {400.0f, 50.0f}, "SWIPE TO LOOK AROUND", 26,
-          TextAlignment::MiddleCenter, Color(0.1f, 0.1f, 0.15f, 1.0f));
-    h.tutorialHand = hand->gameObject();
+    // The hint: a drawn hand over the band, sliding to and fro, and what it means beside it.
+    GameObject* hint = Node("TutorialHand", band->transform(), at::top, {0.0f, 134.0f}, {520.0f, 130.0f});
+    Image* caption = Box("Caption", hint->transform(), at::right, {0.0f, 10.0f}, {360.0f, 56.0f}, palette::title);
+    caption->cornerRadius = 16.0f;
+    Label("Text", caption->transform(), at::centre, {0.0f, 0.0f}, {340.0f, 50.0f}, "SWIPE TO LOOK AROUND", 26,
+          TextAlignment::MiddleCenter, Color(0.1f, 0.1f, 0.15f, 1.0f))
+        ->bestFit = true;
+    Image* hand = Box("Hand", hint->transform(), at::left, {10.0f, -10.0f}, {110.0f, 110.0f}, palette::text);
+    hand->sprite = art::Hand();
+    hint->AddComponent<SwipeHint>()->hand = hand->GetComponent<UIRect>();
+    h.tutorialHand = hint;
     h.tutorialHand->SetActive(false);
 }
 
@@ -297,18 +336,22 @@ void BuildPause(GameHud& h, Transform* canvas) {
 void BuildFail(GameHud& h, Transform* canvas) {
     h.missionFailPanel = Dialog("MissionFailPanel", canvas, {780.0f, 500.0f}, "LEVEL FAILED", palette::stop);
     Transform* card = CardOf(h.missionFailPanel);
-    h.coinsTextGameover = Label("Coins", card, at::top, {0.0f, -104.0f}, {700.0f, 50.0f}, "Coins: 0", 34,
+    h.failReasonText = Label("Reason", card, at::top, {0.0f, -94.0f}, {700.0f, 44.0f}, "", 30,
+                             TextAlignment::MiddleCenter, palette::text);
+    h.failReasonText->bestFit = true;
+    h.failReasonText->minFontSize = 18;
+    h.coinsTextGameover = Label("Coins", card, at::top, {0.0f, -142.0f}, {700.0f, 40.0f}, "Coins: 0", 30,
                                 TextAlignment::MiddleCenter, palette::coin);
     // The continue offer: a ring that runs down around the seconds left, and the button.
-    GameObject* offer = Node("ContinueOffer", card, at::centre, {0.0f, -10.0f}, {560.0f, 140.0f});
-    Box("RingTrack", offer->transform(), at::left, {0.0f, 0.0f}, {130.0f, 130.0f}, palette::track);
+    GameObject* offer = Node("ContinueOffer", card, at::centre, {0.0f, -30.0f}, {560.0f, 140.0f});
+    Box("RingTrack", offer->transform(), at::left, {0.0f, 0.0f}, {130.0f, 130.0f}, palette::track)->sprite = art::Ring();
     GameObject* ring = Node("Ring", offer->transform(), at::left, {0.0f, 0.0f}, {130.0f, 130.0f});
     h.continueFillImage = ring->AddComponent<Image>();
+    h.continueFillImage->sprite = art::Ring();
     h.continueFillImage->color = palette::coin;
     h.continueFillImage->type = ImageType::Filled;
     h.continueFillImage->fillMethod = FillMethod::Radial360;
     h.continueFillImage->raycastTarget = false;
-    Box("RingHole", offer->transform(), at::left, {15.0f, 0.0f}, {100.0f, 100.0f}, palette::card);
     h.continueTextFail = Label("Countdown", offer->transform(), at::left, {15.0f, 0.0f}, {100.0f, 100.0f}, "5", 54,
                                TextAlignment::MiddleCenter, palette::title);
     h.continueButtonFail = MakeButton("ContinueButton", offer->transform(), at::right, {0.0f, 0.0f}, {390.0f, 100.0f},
@@ -349,7 +392,8 @@ void BuildRateUs(GameHud& h, Transform* canvas) {
     GameObject* stars = Node("Stars", card, at::centre, {0.0f, 0.0f}, {540.0f, 96.0f});
     for (int i = 0; i < 5; ++i) {
         Button* star = MakeButton("Star" + std::to_string(i + 1), stars->transform(), at::left,
-                                  {float(i) * 110.0f + 4.0f, 0.0f}, {92.0f, 92.0f}, palette::coin, "*", 64);
+                                  {float(i) * 110.0f + 4.0f, 0.0f}, {92.0f, 92.0f}, palette::coin, "");
+        star->GetComponent<Image>()->sprite = art::Star();
         h.starButtons[std::size_t(i)] = star;
         h.starsImage[std::size_t(i)] = star->GetComponent<Image>();
     }
@@ -393,6 +437,7 @@ GameHud BuildGameHud() {
     h.canvas->AddComponent<Canvas>()->screenMatchMode = ScreenMatchMode::Expand;
     Transform* canvas = h.canvas->transform();
     BuildDrivingScreen(h, canvas);
+    BuildFuelBar(h, canvas);
     BuildTicketWidgets(h, canvas);
     BuildObjective(h, canvas);
     BuildServicePlaceholders(h, canvas);

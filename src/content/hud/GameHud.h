@@ -51,6 +51,7 @@ struct GameHud {
     Text* objectiveText = nullptr;
     Text* infoText = nullptr;
     Text* continueTextFail = nullptr;
+    Text* failReasonText = nullptr;
     Text* hitText = nullptr;
     Text* levelInfoText = nullptr;
 

@@ -1,5 +1,7 @@
 #include "content/hud/HudWidgets.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -52,8 +54,12 @@ Text* Label(std::string_view name, Transform* parent, Vector2 anchor, Vector2 of
 Button* MakeButton(std::string_view name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size,
                    Color color, std::string_view caption, int fontSize) {
     GameObject* object = Node(name, parent, anchor, offset, size);
-    object->AddComponent<Image>()->color = color;
+    auto* face = object->AddComponent<Image>();
+    face->color = color;
+    face->cornerRadius = std::min(18.0f, std::min(size.x, size.y) * 0.25f);
     auto* button = object->AddComponent<Button>();
+    // Pressed reads clearly under a thumb: a good deal darker, not a shade.
+    button->pressedColor = Color(0.62f, 0.62f, 0.66f, 1.0f);
     if (!caption.empty()) {
         GameObject* text = Fill("Text", object->transform());
         auto* label = text->AddComponent<Text>();
@@ -87,9 +93,11 @@ GameObject* Dialog(std::string_view name, Transform* parent, Vector2 size, std::
     backdrop->color = palette::backdrop;
     Image* edge = Box("CardEdge", dialog->transform(), at::centre, {0.0f, 0.0f}, {size.x + 8.0f, size.y + 8.0f},
                       palette::cardEdge);
-    (void)edge;
+    edge->cornerRadius = 30.0f;
     Image* card = Box("Card", dialog->transform(), at::centre, {0.0f, 0.0f}, size, palette::card);
-    Box("TitleBand", card->transform(), at::top, {0.0f, 0.0f}, {size.x, 84.0f}, Color(0.11f, 0.16f, 0.3f, 1.0f));
+    card->cornerRadius = 26.0f;
+    Box("TitleBand", card->transform(), at::top, {0.0f, 0.0f}, {size.x, 84.0f}, Color(0.11f, 0.16f, 0.3f, 1.0f))
+        ->cornerRadius = 26.0f;
     // Clear of a close button in either top corner; a long title shrinks instead.
     Text* heading = Label("Title", card->transform(), at::top, {0.0f, -12.0f}, {size.x - 170.0f, 60.0f}, title, 46,
                           TextAlignment::MiddleCenter, titleColor);

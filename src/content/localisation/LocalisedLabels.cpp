@@ -5,7 +5,6 @@
 #include "content/data/LocalisationTable.h"
 #include "game/localisation/LocalizationManager.h"
 #include "game/localisation/LocalizedText.h"
-#include "game/menus/MenuPanels.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -24,7 +23,6 @@ void UseLanguageChooser(Dropdown* chooser) {
     EnsureLocalisation();
     if (!chooser) return;
     chooser->onValueChanged.AddListener([](int) {
-        MenuPanels::Click();
         if (LocalizationManager* manager = LocalizationManager::instance.get()) manager->ChangeLanguage();
     });
     if (LocalizationManager* manager = LocalizationManager::instance.get()) manager->AdoptDropdown(chooser);

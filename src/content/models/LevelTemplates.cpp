@@ -203,12 +203,13 @@ std::shared_ptr<AnimatorController> MechanicController() {
             .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, 0.0f, 0.0f})
             .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.6f, {20.0f, 0.0f, 0.0f})
             .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.0f, {0.45f, 0.9f, 0.1f});
+        // Down on one knee at the wing, leaning in, the wrench going at the bodywork.
         auto work = std::make_shared<AnimationClip>("Work", 0.8f, true);
-        work->AddKey("Body", AnimatedProperty::LocalPosition, 0.0f, {0.0f, -0.15f, 0.0f})
-            .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.0f, {30.0f, 0.0f, 0.0f})
-            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.0f, {0.3f, 0.8f, 0.6f})
-            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.4f, {0.3f, 0.6f, 0.7f})
-            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.8f, {0.3f, 0.8f, 0.6f});
+        work->AddKey("Body", AnimatedProperty::LocalPosition, 0.0f, {0.0f, -0.36f, 0.0f})
+            .AddKey("Body", AnimatedProperty::LocalEulerAngles, 0.0f, {14.0f, 0.0f, 0.0f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.0f, {0.3f, 0.55f, 0.45f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.4f, {0.3f, 0.4f, 0.55f})
+            .AddKey("Nozzle", AnimatedProperty::LocalPosition, 0.8f, {0.3f, 0.55f, 0.45f});
         auto c = std::make_shared<AnimatorController>("Mechanic");
         c->AddParameter("state", AnimatorParameterType::Int);
         const char* states[] = {"Stand", "Walk", "Look", "Work"};
@@ -227,7 +228,8 @@ std::shared_ptr<AnimatorController> MechanicController() {
 // The repair mechanic: from his hut to the front of the car (first stop, 5 s in), down its
 // side (second stop), round the back to the other front wing (third stop, the repair) and
 // back toward the hut. The legs are about as long as his 2 m/s covers in each walk, so the
-// clock's stops fall near the markers.
+// clock's stops fall near the markers; the side markers are a step from the bodywork, where
+// he kneels to work.
 void RepairWalk(GameObject& worker) {
     auto* animator = worker.AddComponent<Animator>();
     animator->SetController(MechanicController());
@@ -236,8 +238,8 @@ void RepairWalk(GameObject& worker) {
     const Vector3 car = layout::kRepairSpot.position;
     for (const Vector3& offset : std::initializer_list<Vector3>{
              {2.5f, 0.0f, -5.5f},                                               // walk 0-5 s
-             {3.5f, 0.0f, -2.0f}, {2.2f, 0.0f, 1.0f},                           // walk 8-11.4 s
-             {2.2f, 0.0f, 4.0f}, {0.0f, 0.0f, 4.8f}, {-2.2f, 0.0f, 4.0f}, {-2.2f, 0.0f, -2.8f},  // 17.4-24.4 s
+             {3.5f, 0.0f, -2.0f}, {1.55f, 0.0f, 1.0f},                          // walk 8-11.4 s
+             {1.55f, 0.0f, 4.0f}, {0.0f, 0.0f, 4.8f}, {-1.55f, 0.0f, 4.0f}, {-1.55f, 0.0f, -2.8f},  // 17.4-24.4 s
              {0.0f, 0.0f, -7.0f}, {5.5f, 0.0f, -10.0f}}) {                      // 30.4-35.4 s
         mover->points.push_back(car + offset);
     }

@@ -90,6 +90,10 @@ void BuildPlayerCar(GameObject& root, const VehicleData& vehicle, const std::sha
 
     const std::array<GameObject*, 4> wheels = BuildModel(root, vehicle, body);
     auto* damage = root.AddComponent<MeshDamage>();
+    // Deep and wide enough to read from the end camera: a repair level's car must look hurt.
+    damage->radius = 0.7f;
+    damage->depthPerImpact = 0.04f;
+    damage->maxDent = 0.25f;
     auto* controller = root.AddComponent<VehicleController>();
     controller->spec = spec;
     controller->useDriverInput = true;

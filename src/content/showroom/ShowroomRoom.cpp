@@ -1,6 +1,8 @@
 #include "content/showroom/ShowroomRoom.h"
 
+#include "content/data/VehicleData.h"
 #include "content/models/CoinSpin.h"
+#include "content/models/VehicleMeshes.h"
 #include "content/models/VehicleTemplates.h"
 #include "content/world/WorldKit.h"
 #include "game/stations/CameraRotate.h"
@@ -26,6 +28,8 @@ const Color stripColor{0.98f, 0.77f, 0.16f, 1.0f};
 const Color discColor{0.3f, 0.32f, 0.38f, 1.0f};
 const Color rimColor{0.9f, 0.92f, 0.96f, 1.0f};
 const Color backdrop{0.1f, 0.12f, 0.17f, 1.0f};
+const Color shadowColor{0.1f, 0.11f, 0.13f, 1.0f};
+const Color penumbraColor{0.2f, 0.21f, 0.25f, 1.0f};
 
 void BuildShell(Transform* parent) {
     GameObject* shell = GameObject::Create("Shell", parent);
@@ -50,7 +54,9 @@ void BuildLights(Transform* parent) {
     key->transform()->SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
     auto* sun = key->AddComponent<Light>();
     sun->color = {1.0f, 0.97f, 0.92f, 1.0f};
-    sun->shadows = true;
+    // A real shadow map more than doubles what a menu frame costs on a software renderer; each
+    // car carries a painted contact shadow instead.
+    sun->shadows = false;
     GameObject* fill = GameObject::Create("SpotLight", parent);
     fill->transform()->SetPosition({0.0f, 5.0f, spot.z + 2.0f});
     auto* lamp = fill->AddComponent<Light>();
@@ -72,6 +78,17 @@ GameObject* BuildTurntable(Transform* parent) {
     spin->degreesPerSecond = 12.0f;
     spin->bobHeight = 0.0f;
     return turntable;
+}
+
+// A dark patch on the turntable under the car, a little larger than its footprint.
+void AddContactShadow(GameObject* vehicle, const VehicleData& data) {
+    const VehicleProportions p = ProportionsOf(data.shape);
+    GameObject* shadow = GameObject::Create("ContactShadow", vehicle->transform());
+    shadow->transform()->SetLocalPosition({0.0f, 0.005f, 0.0f});
+    Show(shadow, MeshBuilder()
+                     .AddBox({p.width + 0.3f, 0.01f, p.length + 0.2f}, shadowColor)
+                     .AddBox({p.width + 0.6f, 0.006f, p.length + 0.5f}, penumbraColor, {{0.0f, -0.002f, 0.0f}})
+                     .Build("ContactShadow"));
 }
 
 CameraRotate* BuildCamera(Transform* parent) {
@@ -111,8 +128,11 @@ ShowroomRoom BuildShowroomRoom() {
     BuildLights(root);
     room.turntable = BuildTurntable(root);
     room.camera = BuildCamera(root);
-    for (const ObjectTemplate& model : VehicleModelTemplates()) {
-        GameObject* vehicle = model.Instantiate(room.turntable->transform());
+    const std::vector<VehicleData>& data = ShippedVehicles();
+    const std::vector<ObjectTemplate> models = VehicleModelTemplates();
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        GameObject* vehicle = models[i].Instantiate(room.turntable->transform());
+        if (i < data.size()) AddContactShadow(vehicle, data[i]);
         vehicle->transform()->SetPosition(spot);
         // The first car waits on the turntable behind the main menu; the showroom swaps it.
         vehicle->SetActive(room.vehicles.empty());

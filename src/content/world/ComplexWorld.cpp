@@ -1,5 +1,6 @@
 #include "content/world/ComplexWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -60,14 +61,18 @@ void Road(const std::string& name, Transform* parent, const L::RoadSegment& s, f
 std::shared_ptr<Texture> ArrowTexture() {
     // Chevrons pointing towards -u; the strips are laid with -u along the way to go, so the
     // offset the controller adds every frame runs them forwards.
-    auto texture = std::make_shared<Texture>(64, 32, Color32(0, 0, 0, 0));
+    // Edges carry partial alpha and the texture is filtered, so the chevrons stay smooth where
+    // the road stretches them out in front of the car.
+    auto texture = std::make_shared<Texture>(64, 32, Color32(255, 214, 40, 0));
     texture->name = "GuideArrows";
+    texture->filterMode = FilterMode::Bilinear;
     for (int y = 0; y < 32; ++y) {
         const float side = std::fabs(float(y) - 15.5f) / 16.0f;
         for (int x = 0; x < 64; ++x) {
-            if (std::fabs(float(x) - (18.0f + side * 26.0f)) < 5.5f && side < 0.85f) {
-                texture->SetPixel(x, y, Color32(255, 214, 40, 235));
-            }
+            const float across = 5.5f - std::fabs(float(x) - (18.0f + side * 26.0f));
+            const float along = (0.85f - side) * 16.0f;
+            const float cover = std::clamp(std::min(across, along) + 0.5f, 0.0f, 1.0f);
+            if (cover > 0.0f) texture->SetPixel(x, y, Color32(255, 214, 40, uint8_t(std::lround(235.0f * cover))));
         }
     }
     return texture;

@@ -363,6 +363,7 @@ void GameManager::Reflect(FieldVisitor& v) {
     v.Field("objectiveText", objectiveText);
     v.Field("infoText", infoText);
     v.Field("continueTextFail", continueTextFail);
+    v.Field("failReasonText", failReasonText);
     v.Field("hitText", hitText);
     v.Field("levelInfoText", levelInfoText);
     v.Field("continueButtonFail", continueButtonFail);

@@ -70,6 +70,7 @@ public:
     Ref<Text> objectiveText;
     Ref<Text> infoText;
     Ref<Text> continueTextFail;
+    Ref<Text> failReasonText;   // why the level was lost, on the fail panel
     Ref<Text> hitText;
     Ref<Text> levelInfoText;
     Ref<Button> continueButtonFail;

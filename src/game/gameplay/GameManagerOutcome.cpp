@@ -132,6 +132,8 @@ void GameManager::MissionFail(int reason) {
     if (isGameOver) return;
     CalculateGameTime();
     SetText(coinsTextGameover, "Coins: " + std::to_string(Balance()), "coinsTextGameover");
+    // The player is told why, not just that: a crash too many or the clock.
+    if (failReasonText) failReasonText->SetText(reason == 0 ? "Two crashes: the car is out!" : "Time is up!");
     isGameOver = true;
     Show(gameplayPanel, false, "gameplayPanel");
     Show(notEnoughCoinsPanel, false, "notEnoughCoinsPanel");

@@ -23,6 +23,18 @@ void WorkerRepair::SetState(int state) {
 
 void WorkerRepair::Pause() {
     if (WaypointMover* m = waypointMover.get()) m->Pause();
+    FaceTheCar();
+}
+
+// At every stop he turns to the car he is looking over or mending, not down his path.
+void WorkerRepair::FaceTheCar() {
+    GameManager* manager = GameManager::instance;
+    Transform* car = manager ? manager->vehicleTransform.get() : nullptr;
+    if (!car) return;
+    Vector3 toCar = car->position() - transform()->position();
+    toCar.y = 0.0f;
+    if (toCar.sqrMagnitude() < 1e-4f) return;
+    transform()->SetRotation(Quaternion::LookRotation(toCar.normalized()));
 }
 
 void WorkerRepair::Resume() {

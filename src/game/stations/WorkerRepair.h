@@ -29,6 +29,7 @@ private:
     Routine Seconds(int count);
     void SetState(int state);
     void Pause();
+    void FaceTheCar();
     void Resume();
 
     int progress_ = 0;

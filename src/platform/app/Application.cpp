@@ -14,6 +14,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/QualitySettings.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/media/AudioListener.h"
@@ -145,6 +146,20 @@ void Application::RunFrame(float seconds) {
     engine_.Frame(seconds);
     if (afterFrame_) afterFrame_();
     SignalWatch::FrameEnd();
+    NoteSceneOnScreen();
+}
+
+// A scene is built at the end of a frame; the frame after is its first on screen (drawn and
+// presented with a window), taking input: how long a player waited for it.
+void Application::NoteSceneOnScreen() {
+    const SceneInfo scene = SceneManager::GetActiveScene();
+    if (scene.handle != sceneHandle_) {
+        sceneHandle_ = scene.handle;
+        sceneShown_ = false;
+    } else if (!sceneShown_) {
+        sceneShown_ = true;
+        Log::Info("Scene '", scene.name, "' on screen after ", int(Time::realtimeSinceStartup() * 1000.0), " ms");
+    }
 }
 
 int Application::Run() {

@@ -45,6 +45,7 @@ public:
 private:
     class InputSystem;
     static nlohmann::json NetCommand(const nlohmann::json& request);
+    void NoteSceneOnScreen();
     class StoreSystem;
 
     AppOptions options_;
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<AnalyticsDelivery> delivery_;   // only with a collector configured
     std::function<void()> afterFrame_;
     bool shutDown_ = false;
+    int sceneHandle_ = 0;
+    bool sceneShown_ = true;
 };
 
 } // namespace rs

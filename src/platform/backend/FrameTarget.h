@@ -20,6 +20,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool valid() const { return fbo_ != 0 && width_ > 0; }
+    unsigned framebuffer() const { return fbo_; }
 
     // RGBA rows, top row first, of the latest picture.
     bool ReadPixels(std::vector<uint8_t>& rgba) const;

@@ -198,6 +198,7 @@ Matrix4x4 LightView(const Vector3& towardLight) {
 struct SceneRenderer::Item {
     MeshRenderer* renderer;
     const GpuCache::GpuMesh* mesh;
+    uint64_t meshVersion;
     Matrix4x4 model;
     Material* material;
     Bounds bounds;
@@ -259,8 +260,9 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     return slot.get();
 }
 
-SceneRenderer::Sun SceneRenderer::FindSun() const {
-    for (Light* light : FindObjectsOfType<Light>()) {
+SceneRenderer::Sun SceneRenderer::FindSun() {
+    FindObjectsOfType(lights_);
+    for (Light* light : lights_) {
         if (!light->enabled() || light->type != LightType::Directional) continue;
         const Vector3 forward = light->transform()->forward();
         const float k = std::max(light->intensity, 0.0f);
@@ -273,8 +275,11 @@ SceneRenderer::Sun SceneRenderer::FindSun() const {
 
 void SceneRenderer::Draw(int width, int height) {
     if (!ok_) return;
-    std::vector<Item> items;
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+    // Every list below is kept from frame to frame: a steady frame allocates nothing here.
+    std::vector<Item>& items = items_;
+    items.clear();
+    FindObjectsOfType(renderers_);
+    for (MeshRenderer* r : renderers_) {
         if (!r->enabled()) continue;
         auto* filter = r->GetComponent<MeshFilter>();
         if (!filter) continue;
@@ -286,14 +291,13 @@ void SceneRenderer::Draw(int width, int height) {
         const Matrix4x4 model = r->transform()->localToWorldMatrix();
         // The renderer's own bounds() would build the same matrix again.
         const Bounds bounds = filter->sharedMesh()->bounds().Transformed(model);
-        items.push_back({r, mesh, model, material.get(), bounds, model.determinant() < 0});
+        items.push_back({r, mesh, filter->sharedMesh()->version(), model, material.get(), bounds, model.determinant() < 0});
     }
     const Sun sun = FindSun();
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : FindObjectsOfType<Camera>()) {
-        if (c->enabled()) cameras.push_back(c);
-    }
+    std::vector<Camera*>& cameras = cameras_;
+    FindObjectsOfType(cameras);
+    std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     glViewport(0, 0, width, height);
@@ -313,6 +317,9 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     if (size == shadowSize_ && shadowTex_) return;
     if (!shadowTex_) glGenTextures(1, &shadowTex_);
     if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    // Whatever the frame is being drawn into stays bound (the window, or a multisampled picture).
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -326,6 +333,7 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     shadowSize_ = size;
 }
 
@@ -365,6 +373,27 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     ortho(3, 3) = 1.0f;
     lightViewProj = ortho * view;
 
+    // What the map shows: the light's volume and every caster in it with its pose and shape.
+    // Unchanged since the map was drawn (a still scene, a paused game), the map is kept.
+    const Frustum lightVolume(lightViewProj);
+    uint64_t signature = 1469598103934665603ull;
+    const auto mix = [&signature](const void* data, std::size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) signature = (signature ^ b[i]) * 1099511628211ull;
+    };
+    mix(lightViewProj.m, sizeof lightViewProj.m);
+    shadowCasters_.clear();
+    for (const Item& it : items) {
+        if (!it.renderer->castShadows || (it.material && it.material->shader == ShaderKind::Transparent)) continue;
+        if (!lightVolume.Intersects(it.bounds)) continue;
+        shadowCasters_.push_back(&it);
+        mix(&it.mesh, sizeof it.mesh);
+        mix(&it.meshVersion, sizeof it.meshVersion);
+        mix(it.model.m, sizeof it.model.m);
+    }
+    if (shadowTex_ && shadowSize_ == size && signature == shadowSignature_) return true;
+    shadowSignature_ = signature;
+
     EnsureShadowTarget(size);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -380,13 +409,10 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     glUseProgram(depth_.id());
     SetMatrix(depth_.Uniform("uLightViewProj"), lightViewProj);
     const int model = depth_.Uniform("uModel");
-    const Frustum lightVolume(lightViewProj);
-    for (const Item& it : items) {
-        if (!it.renderer->castShadows || (it.material && it.material->shader == ShaderKind::Transparent)) continue;
-        if (!lightVolume.Intersects(it.bounds)) continue;
-        SetMatrix(model, it.model);
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const Item* it : shadowCasters_) {
+        SetMatrix(model, it->model);
+        glBindVertexArray(it->mesh->vao);
+        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
@@ -447,11 +473,15 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         glUniform4f(v->fog, fog.r, fog.g, fog.b, fogDensity);
     };
     BindShadowMap();
+    // Every lookup of a thing wholly outside the map would read "lit": it takes the variant
+    // without them, the same picture for none of the cost.
+    const Frustum shadowVolume(lightViewProj);
 
     auto drawItem = [&](const Item& it) {
         const Material* mat = it.material;
         const unsigned tex = mat ? cache_.TextureFor(mat->mainTexture) : 0;
-        LitVariant* v = Lit(it.renderer->receiveShadows ? taps : 0, tex != 0);
+        const bool shadowed = taps > 0 && it.renderer->receiveShadows && shadowVolume.Intersects(it.bounds);
+        LitVariant* v = Lit(shadowed ? taps : 0, tex != 0);
         if (!v) return;
         use(v);
         SetMatrix(v->model, it.model);
@@ -477,7 +507,9 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     const Frustum view(viewProj);
     const Vector3 forward = camera.transform()->forward();
     auto depthOf = [&](const Item* it) { return Vector3::Dot(it->bounds.center - camPos, forward); };
-    std::vector<const Item*> opaque, transparent;
+    std::vector<const Item*>& opaque = opaque_;
+    std::vector<const Item*>& transparent = transparent_;
+    opaque.clear(), transparent.clear();
     for (const Item& it : items) {
         if (!view.Intersects(it.bounds)) continue;
         (it.material && it.material->shader == ShaderKind::Transparent ? transparent : opaque).push_back(&it);
@@ -530,6 +562,9 @@ void SceneRenderer::WarmUp() {
     const Matrix4x4 model = Matrix4x4::Translate({0, 0, 3});
     const Matrix4x4 viewProj = Matrix4x4::Scale({0.2f, 0.2f, 0.1f});
     const ShadowSettings shadow = ShadowFor(QualitySettings::GetQualityLevel());
+    // Warmed up in the picture frames will be drawn into (its sample count is part of the state).
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (shadow.size > 0) {
         EnsureShadowTarget(shadow.size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -544,7 +579,7 @@ void SceneRenderer::WarmUp() {
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, 64, 64);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -586,7 +621,8 @@ void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
     constexpr int pixels = 48;
     const float ascender = font_->Ascender(pixels);
     labelData_.clear();
-    for (TextMeshLabel* label : FindObjectsOfType<TextMeshLabel>()) {
+    FindObjectsOfType(textLabels_);
+    for (TextMeshLabel* label : textLabels_) {
         if (!label->isActiveAndEnabled()) continue;
         const auto* renderer = label->GetComponent<MeshRenderer>();
         if (renderer && !renderer->enabled()) continue;
@@ -633,7 +669,8 @@ void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
 
 void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& right, const Vector3& up) {
     particleData_.clear();
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+    FindObjectsOfType(particleSystems_);
+    for (ParticleSystem* ps : particleSystems_) {
         if (!ps->enabled() || ps->particleCount() == 0) continue;
         const Matrix4x4 toWorld = ps->transform()->localToWorldMatrix();
         for (int i = 0; i < ps->particleCount(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace rs {
 
 class Camera;
 class FontAtlas;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class TextMeshLabel;
 
 // The 3D pass: every enabled camera in depth order, opaque meshes, then transparent ones back
 // to front, then particles. One directional light (the first enabled one, else a default sun)
@@ -58,7 +63,7 @@ private:
         Vector3 color;
         bool shadows = true;
     };
-    Sun FindSun() const;
+    Sun FindSun();
     void DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, int width, int height);
     bool RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus, Matrix4x4& lightViewProj);
     void EnsureShadowTarget(int size);
@@ -80,6 +85,15 @@ private:
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleData_;
     int frames_ = 0;
+    // Reused every frame.
+    std::vector<Item> items_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<TextMeshLabel*> textLabels_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<const Item*> opaque_, transparent_, shadowCasters_;
+    uint64_t shadowSignature_ = 0;   // what the shadow map was last drawn from
 };
 
 } // namespace rs

@@ -11,6 +11,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Utf8.h"
+#include "platform/kits/DriveButton.h"
 #include "platform/media/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -167,6 +168,12 @@ void UIRenderer::Draw(int width, int height) {
             if (auto* button = object->GetComponent<Button>(); button && button->isActiveAndEnabled()) {
                 tint = button->lookColor();
             }
+            // A held pedal darkens under the thumb as a pressed button does.
+            // Its face and icon (children) with it.
+            for (GameObject* o : {object, object->transform()->parent() ? object->transform()->parent()->gameObject() : nullptr}) {
+                auto* pedal = o ? o->GetComponent<DriveButton>() : nullptr;
+                if (pedal && pedal->isActiveAndEnabled() && pedal->pressed) tint = Color(0.62f, 0.62f, 0.66f, 1.0f);
+            }
             DrawObject(*object, *rect, tint, clipped, clip);
         }
     }
@@ -179,7 +186,9 @@ void UIRenderer::DrawObject(GameObject& object, UIRect& rect, const Color& tint,
     clip_ = clip;
     const ScreenRect r = rect.screenRect();
     for (const auto& component : object.components()) {
-        if (auto* image = dynamic_cast<Image*>(component.get()); image && image->shown()) DrawImage(*image, r, tint);
+        if (auto* image = dynamic_cast<Image*>(component.get()); image && image->shown()) {
+            DrawImage(*image, r, tint, rect.canvas() ? rect.canvas()->scaleFactor() : 1.0f);
+        }
         else if (auto* text = dynamic_cast<Text*>(component.get()); text && text->shown()) DrawText(*text, rect, tint);
     }
     // Default looks for widgets built without art of their own.
@@ -207,28 +216,58 @@ void UIRenderer::DrawObject(GameObject& object, UIRect& rect, const Color& tint,
     }
 }
 
-void UIRenderer::DrawImage(Image& image, const ScreenRect& r, const Color& tint) {
+void UIRenderer::RoundedQuad(const ScreenRect& r, const Color& c, float radius) {
+    radius = std::min({radius, r.width * 0.5f, r.height * 0.5f});
+    if (radius < 0.75f) {
+        Quad(r, c);
+        return;
+    }
+    // The middle band, the two side bands, and a fan in each corner.
+    Quad({r.x + radius, r.y, r.width - 2.0f * radius, r.height}, c);
+    Quad({r.x, r.y + radius, radius, r.height - 2.0f * radius}, c);
+    Quad({r.xMax() - radius, r.y + radius, radius, r.height - 2.0f * radius}, c);
+    const int segments = std::clamp(int(radius * 0.5f), 4, 16);
+    const float cx[4] = {r.xMax() - radius, r.x + radius, r.x + radius, r.xMax() - radius};
+    const float cy[4] = {r.yMax() - radius, r.yMax() - radius, r.y + radius, r.y + radius};
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vertex centre{cx[corner], cy[corner], 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+        for (int i = 0; i < segments; ++i) {
+            const float a0 = Mathf::PI * 0.5f * (float(corner) + float(i) / float(segments));
+            const float a1 = Mathf::PI * 0.5f * (float(corner) + float(i + 1) / float(segments));
+            const Vertex p0{cx[corner] + std::cos(a0) * radius, cy[corner] + std::sin(a0) * radius, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+            const Vertex p1{cx[corner] + std::cos(a1) * radius, cy[corner] + std::sin(a1) * radius, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+            Triangle(centre, p0, p1);
+        }
+    }
+}
+
+void UIRenderer::DrawImage(Image& image, const ScreenRect& r, const Color& tint, float scale) {
     const Color c = image.color * tint;
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     unsigned texture = 0;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (!image.spriteName.empty() && Resolver()) {
+    auto useSprite = [&](const Sprite& sprite) {
+        if ((texture = cache_.TextureFor(sprite.texture())) == 0) return;
+        // Sprite rects run down from the top row; GL's v runs up.
+        const Rect uv = sprite.uvRect();
+        u0 = uv.x, u1 = uv.x + uv.width;
+        v0 = 1.0f - (uv.y + uv.height), v1 = 1.0f - uv.y;
+    };
+    if (image.sprite) {
+        useSprite(*image.sprite);
+    } else if (!image.spriteName.empty() && Resolver()) {
         std::shared_ptr<Sprite> sprite;
         try {
             sprite = Resolver()(image.spriteName);
         } catch (const std::exception& e) {
             Log::Error("Sprite '", image.spriteName, "' failed to resolve: ", e.what());
         }
-        if (sprite && (texture = cache_.TextureFor(sprite->texture())) != 0) {
-            // Sprite rects run down from the top row; GL's v runs up.
-            const Rect uv = sprite->uvRect();
-            u0 = uv.x, u1 = uv.x + uv.width;
-            v0 = 1.0f - (uv.y + uv.height), v1 = 1.0f - uv.y;
-        }
+        if (sprite) useSprite(*sprite);
     }
     Use(texture ? texture : white_, false);
     if (image.type != ImageType::Filled) {
-        Quad(r, c, u0, v0, u1, v1);
+        if (!texture && image.cornerRadius > 0.0f && scale > 0.0f) RoundedQuad(r, c, image.cornerRadius * scale);
+        else Quad(r, c, u0, v0, u1, v1);
         return;
     }
     const float fill = image.fillAmount();

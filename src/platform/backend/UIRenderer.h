@@ -55,7 +55,8 @@ private:
         int first, count;
     };
     void DrawObject(GameObject& object, UIRect& rect, const Color& tint, bool clipped, const ScreenRect& clip);
-    void DrawImage(Image& image, const ScreenRect& r, const Color& tint);
+    void DrawImage(Image& image, const ScreenRect& r, const Color& tint, float scale);
+    void RoundedQuad(const ScreenRect& r, const Color& c, float radius);
     void DrawText(Text& text, UIRect& rect, const Color& tint);
     void Quad(const ScreenRect& r, const Color& c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c);

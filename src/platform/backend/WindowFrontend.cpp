@@ -21,10 +21,12 @@
 #include "platform/backend/FontAtlas.h"
 #include "platform/backend/FrameTarget.h"
 #include "platform/backend/GameWindow.h"
+#include "platform/backend/MultisampleTarget.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/QualitySettings.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/Haptics.h"
@@ -46,8 +48,7 @@ public:
     }
 
     void Render() override {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        DrawFrame();
+        DrawFrame(0);
         framePending = true;
     }
 
@@ -59,7 +60,7 @@ public:
             error = "the offscreen picture could not be made";
             return false;
         }
-        DrawFrame();
+        DrawFrame(target.framebuffer());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return WriteScreenshot(target, path, scale, error, w, h);
     }
@@ -67,13 +68,20 @@ public:
     SceneRenderer scene;
     UIRenderer ui;
     FrameTarget target;
+    MultisampleTarget multisample;
     bool framePending = false;
 
 private:
-    void DrawFrame() {
+    // Into framebuffer `destination`, through the multisampled picture when the quality level
+    // asks for anti-aliasing (the interface too: rounded panels and rings get smooth edges).
+    void DrawFrame(unsigned destination) {
         const int w = Screen::width(), h = Screen::height();
+        const bool multisampled =
+            multisample.Bind(w, h, MultisampleTarget::SamplesFor(QualitySettings::GetQualityLevel()));
+        if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, destination);
         scene.Draw(w, h);
         ui.Draw(w, h);
+        if (multisampled) multisample.Resolve(destination);
     }
 };
 
@@ -196,8 +204,12 @@ private:
             window_.reset();
             return;
         }
+        const bool multisampled = render_->multisample.Bind(
+            settings_.width, settings_.height,
+            MultisampleTarget::SamplesFor(QualitySettings::GetQualityLevel()));
         render_->scene.WarmUp();
         render_->ui.WarmUp();
+        if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window_->Release();
     }
 

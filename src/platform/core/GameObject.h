@@ -81,6 +81,8 @@ void DontDestroyOnLoad(GameObject* object);
 
 template <class T> T* FindObjectOfType(bool includeInactive = false);
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+// The same into a vector kept by the caller, so a per-frame search allocates nothing.
+template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 
 } // namespace rs
 

@@ -77,14 +77,19 @@ template <class T> T* FindObjectOfType(bool includeInactive) {
     return found;
 }
 
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    std::vector<T*> out;
+template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+    out.clear();
     World* world = World::Current();
-    if (!world) return out;
+    if (!world) return;
     world->ForEachObject([&](const GameObject& o) {
         if (o.destroyRequested() || (!includeInactive && !o.activeInHierarchy())) return;
         o.GetComponents<T>(out);
     });
+}
+
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
     return out;
 }
 

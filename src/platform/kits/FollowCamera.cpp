@@ -1,11 +1,17 @@
 #include "platform/kits/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
+#include "platform/media/Bounds.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Mesh.h"
+#include "platform/media/MeshFilter.h"
+#include "platform/media/MeshRenderer.h"
 
 namespace rs {
 
@@ -42,7 +48,43 @@ Vector3 FollowCamera::DesiredPosition() const {
 void FollowCamera::SetTarget(Transform* newTarget, bool snap) {
     target = newTarget;
     haveYaw_ = false;
+    if (fitToTarget) FitToTarget();
     if (snap) SnapToTarget();
+}
+
+void FollowCamera::FitToTarget() {
+    Transform* t = target.get();
+    if (!t) return;
+    // Measured in the target's own frame, so its heading does not inflate the box.
+    const Matrix4x4 toTarget = t->worldToLocalMatrix();
+    bool any = false;
+    Bounds box;
+    for (MeshRenderer* r : t->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+        auto* filter = r->gameObject()->GetComponent<MeshFilter>();
+        if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0) continue;
+        const Bounds b = filter->sharedMesh()->bounds().Transformed(toTarget * r->transform()->localToWorldMatrix());
+        if (any) box.Encapsulate(b);
+        else box = b, any = true;
+    }
+    if (!any) return;
+    const Vector3 scale = t->lossyScale();
+    const Vector3 size(box.size().x * std::fabs(scale.x), box.size().y * std::fabs(scale.y), box.size().z * std::fabs(scale.z));
+    const float radius = size.magnitude() * 0.5f;
+    if (!(radius > 0.1f) || !std::isfinite(radius)) return;
+    distance = radius * distancePerRadius;
+    height = radius * heightPerRadius;
+    const float top = box.max().y * std::fabs(scale.y);
+    lookAtOffset = {0.0f, std::max(0.3f, top * lookAtHeightShare), 0.0f};
+}
+
+float FollowCamera::FieldOfViewFor(float aspect) const {
+    if (!(fieldOfView > 0.0f)) return 0.0f;
+    const float vertical = std::clamp(fieldOfView, 10.0f, 120.0f);
+    if (!(aspect > 0.0f) || !std::isfinite(aspect) || !(maxHorizontalFieldOfView > 0.0f)) return vertical;
+    // Keep the vertical view until the horizontal one would pass the cap, then narrow it.
+    const float capHalf = std::clamp(maxHorizontalFieldOfView, 10.0f, 170.0f) * 0.5f * Mathf::Deg2Rad;
+    const float verticalForCap = 2.0f * std::atan(std::tan(capHalf) / aspect) * Mathf::Rad2Deg;
+    return std::min(vertical, verticalForCap);
 }
 
 void FollowCamera::SnapToTarget() {
@@ -62,6 +104,9 @@ void FollowCamera::Place(const Vector3& position) {
 }
 
 void FollowCamera::LateUpdate() {
+    if (fieldOfView > 0.0f) {
+        if (auto* camera = GetComponent<Camera>()) camera->fieldOfView = FieldOfViewFor(camera->aspect());
+    }
     if (!target) return;
     const float dt = Time::deltaTime();
     if (!haveYaw_) {
@@ -87,6 +132,12 @@ void FollowCamera::Reflect(FieldVisitor& v) {
     v.Field("positionDamping", positionDamping);
     v.Field("rotationDamping", rotationDamping);
     v.Field("lookAtOffset", lookAtOffset);
+    v.Field("fitToTarget", fitToTarget);
+    v.Field("distancePerRadius", distancePerRadius);
+    v.Field("heightPerRadius", heightPerRadius);
+    v.Field("lookAtHeightShare", lookAtHeightShare);
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("maxHorizontalFieldOfView", maxHorizontalFieldOfView);
 }
 
 } // namespace rs

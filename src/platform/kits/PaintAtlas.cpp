@@ -130,6 +130,14 @@ PaintAtlas::Result PaintAtlas::Unwrap(const Mesh& source, int tileSize) {
     outUV.reserve(triangles.size());
     outTriangles.reserve(triangles.size());
     std::vector<Color32> pixels = out.texture->pixels();
+    struct Fill {
+        float depth;   // how far out along its own normal the face lies
+        PaintTile rect;
+        std::array<Vector2, 3> texel;
+        Color32 color;
+    };
+    std::vector<Fill> fills;
+    fills.reserve(triangles.size() / 3);
 
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         const std::array<Vector3, 3> p{vertices[triangles[i]], vertices[triangles[i + 1]], vertices[triangles[i + 2]]};
@@ -173,8 +181,14 @@ PaintAtlas::Result PaintAtlas::Unwrap(const Mesh& source, int tileSize) {
             }
             base = Color32(uint8_t(r / 3), uint8_t(g / 3), uint8_t(b / 3), 255);
         }
-        FillTriangle(pixels, width, rect, texel, base);
+        const Vector3 centre = (p[0] + p[1] + p[2]) * (1.0f / 3.0f);
+        fills.push_back({Dot(centre, normal), rect, texel, base});
     }
+    // Every face looking the same way shares a tile, so parts lying under others (a bumper
+    // behind the body's side, the inside of a wheel arch) land on the same texels. Painting
+    // the outermost last keeps the colour the player sees from outside.
+    std::stable_sort(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) { return a.depth < b.depth; });
+    for (const Fill& f : fills) FillTriangle(pixels, width, f.rect, f.texel, f.color);
     out.texture->SetPixels(pixels);
     out.mesh->SetVertices(std::move(outVertices));
     out.mesh->SetNormals(std::move(outNormals));

@@ -7,8 +7,11 @@
 
 namespace rs {
 
-std::vector<Vector3> TrafficLane::Points() const {
-    std::vector<Vector3> points = waypoints;
+std::vector<Vector3> TrafficLane::Points() const { return PointsNow(); }
+
+const std::vector<Vector3>& TrafficLane::PointsNow() const {
+    std::vector<Vector3>& points = points_;
+    points.assign(waypoints.begin(), waypoints.end());
     if (points.empty()) {
         for (Transform* child : transform()->children()) points.push_back(child->position());
     }
@@ -17,14 +20,14 @@ std::vector<Vector3> TrafficLane::Points() const {
 }
 
 float TrafficLane::Length() const {
-    const std::vector<Vector3> p = Points();
+    const std::vector<Vector3>& p = PointsNow();
     float total = 0;
     for (std::size_t i = 1; i < p.size(); ++i) total += Vector3::Distance(p[i - 1], p[i]);
     return total;
 }
 
 bool TrafficLane::Sample(float distance, Vector3& position, Vector3& direction) const {
-    const std::vector<Vector3> p = Points();
+    const std::vector<Vector3>& p = PointsNow();
     if (p.size() < 2) return false;
     float total = 0;
     for (std::size_t i = 1; i < p.size(); ++i) total += Vector3::Distance(p[i - 1], p[i]);

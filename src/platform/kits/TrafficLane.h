@@ -22,6 +22,11 @@ public:
     bool Sample(float distance, Vector3& position, Vector3& direction) const;
 
     void Reflect(FieldVisitor& visitor) override;
+
+private:
+    // Points() into a buffer kept between calls: every car samples its lane every step.
+    const std::vector<Vector3>& PointsNow() const;
+    mutable std::vector<Vector3> points_;
 };
 
 } // namespace rs

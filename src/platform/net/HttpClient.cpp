@@ -205,8 +205,13 @@ void HttpClient::Deliver() {
 void HttpClient::Shutdown() {
     HttpClient& client = Instance();
     client.StopWorker();
+    // Ended as aborted without their handlers: the game is going, its objects must not be
+    // called into any more.
     for (auto& [id, weak] : client.running_) {
-        if (auto request = weak.lock()) request->Finish(WebRequest::Result::Aborted, 0, {}, "the game is quitting", 0);
+        if (auto request = weak.lock()) {
+            request->onComplete_ = nullptr;
+            request->Finish(WebRequest::Result::Aborted, 0, {}, "the game is quitting", 0);
+        }
     }
     client.running_.clear();
     std::lock_guard lock(client.mutex_);

@@ -69,8 +69,19 @@ struct OverlapFilter final : btOverlapFilterCallback {
 
 } // namespace
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, about 3.5 MB
+// written at start; a level touches a few hundred. Past the pool Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+} // namespace
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -19,6 +19,9 @@ void Image::SetFillAmount(float amount) {
 void Image::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);
     v.Field("spriteName", spriteName);
+    v.Property("cornerRadius", [this] { return cornerRadius; }, [this](float r) {
+        cornerRadius = std::isfinite(r) && r > 0.0f ? r : 0.0f;
+    });
     // Through properties, so a tool cannot store a kind that does not exist.
     v.Property("type", [this] { return int(type); }, [this](int t) {
         if (t == int(ImageType::Simple) || t == int(ImageType::Filled)) type = ImageType(t);

@@ -204,5 +204,23 @@ TEST_F(HudLayout, TheObjectiveCardHoldsEveryLevelsObjective) {
     }
 }
 
+TEST_F(HudLayout, TheFailPanelSaysWhyTheLevelWasLost) {
+    const std::pair<int, std::string> reasons[] = {{0, "Two crashes: the car is out!"}, {1, "Time is up!"}};
+    for (const auto& [reason, text] : reasons) {
+        LoadLevel(3);
+        manager->MissionFail(reason);
+        Frames(70);
+        ASSERT_TRUE(manager->missionFailPanel->activeInHierarchy());
+        ASSERT_TRUE(manager->failReasonText);
+        EXPECT_EQ(manager->failReasonText->text(), text);
+        for (auto [w, h] : screens) {
+            Screen::SetSize(w, h);
+            ShowOnly({"MissionFailPanel"});
+            ExpectClean(std::to_string(w) + "x" + std::to_string(h) + " fail panel, reason " + std::to_string(reason));
+        }
+        Screen::SetSize(1280, 720);
+    }
+}
+
 } // namespace
 } // namespace rs::test

@@ -5,6 +5,7 @@
 #include "game/localisation/LocalizationManager.h"
 #include "game/localisation/LocalizedText.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
 namespace rs::test {
@@ -59,6 +60,28 @@ TEST_F(LocalisedScreens, TheGameplayScreensFollowTheLanguage) {
     EXPECT_EQ(TextAt("PausePanel/Card/ResumeButton"), "WEITER");
     EXPECT_EQ(TextAt("PausePanel/Card/Title"), "PAUSE");
     Choose(Languages::English);
+}
+
+// Every localised caption fits its box in every language, on the gameplay screens and at home.
+TEST_F(LocalisedScreens, EveryCaptionFitsInEveryLanguage) {
+    for (const char* scene : {"game", "home"}) {
+        Prefs::SetInt("Mode", 1);
+        ASSERT_TRUE(SceneManager::LoadScene(scene));
+        Frames(2);
+        for (int language = 0; language < 5; ++language) {
+            Choose(Languages(language));
+            for (LocalizedText* label : FindObjectsOfType<LocalizedText>(true)) {
+                // Shown as a player would see it: its panel and every parent on.
+                for (Transform* t = label->transform(); t; t = t->parent()) t->gameObject()->SetActive(true);
+                Canvas::LayoutAll();
+                Text* text = label->m_text.get();
+                ASSERT_NE(text, nullptr) << label->key;
+                EXPECT_TRUE(text->fitsRect()) << scene << " " << language << " " << label->key << ": \"" << text->text()
+                                              << "\" at size " << text->shownFontSize();
+            }
+        }
+        Choose(Languages::English);
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -6,6 +7,12 @@
 #include "platform/kits/CameraShake.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/Haptics.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Screen.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MeshBuilder.h"
+#include "platform/media/MeshFilter.h"
+#include "platform/media/MeshRenderer.h"
 
 namespace rs::test {
 namespace {
@@ -63,6 +70,55 @@ TEST_F(KitsCamera, FollowCameraSettlesBehindAndLooksAtTheCar) {
     Destroy(car->gameObject());
     Frames(2, dt);
     EXPECT_FALSE(follow->target);
+}
+
+// A body of the given size on a pivot at its floor, as the vehicle templates are built.
+Transform* Body(const char* name, Vector3 size, float yaw) {
+    GameObject* root = GameObject::Create(name);
+    root->transform()->SetRotation(Quaternion::Euler(0, yaw, 0));
+    GameObject* body = GameObject::Create("Body", root->transform());
+    body->transform()->SetLocalPosition({0, size.y * 0.5f, 0});
+    body->AddComponent<MeshFilter>()->SetSharedMesh(MeshBuilder::Box(size, Color::white()));
+    body->AddComponent<MeshRenderer>();
+    return root->transform();
+}
+
+TEST_F(KitsCamera, FittedFollowCameraFramesABusLikeAHatchback) {
+    follow->fitToTarget = true;
+    auto* camera = cam->gameObject()->AddComponent<Camera>();
+    follow->SetTarget(Body("Hatch", {1.8f, 1.5f, 4.2f}, 90));
+    const float hatchDistance = follow->distance, hatchHeight = follow->height;
+    EXPECT_NEAR(hatchDistance, 7.0f, 0.3f);
+    EXPECT_NEAR(follow->lookAtOffset.y, 1.0f, 0.05f);
+    // The same share of the screen: every distance grows with the body, the heading changes nothing.
+    Transform* bus = Body("Bus", {3.6f, 3.0f, 8.4f}, 37);
+    follow->SetTarget(bus);
+    EXPECT_NEAR(follow->distance, hatchDistance * 2.0f, 0.05f);
+    EXPECT_NEAR(follow->height, hatchHeight * 2.0f, 0.05f);
+    const Vector3 f = bus->forward();
+    const Vector3 behindBus = bus->position() - Vector3(f.x, 0, f.z).normalized() * follow->distance + Vector3(0, follow->height, 0);
+    EXPECT_NEAR((cam->position() - behindBus).magnitude(), 0.0f, 1e-3f);
+    // Nothing to measure: the set distances stay.
+    follow->SetTarget(car);
+    EXPECT_NEAR(follow->distance, hatchDistance * 2.0f, 0.05f);
+
+    // The vertical view holds until the horizontal one would pass its cap.
+    follow->fieldOfView = 52;
+    follow->maxHorizontalFieldOfView = 80;
+    for (float aspect : {4.0f / 3.0f, 16.0f / 9.0f, 21.0f / 9.0f, 0.0f}) {
+        const float v = follow->FieldOfViewFor(aspect);
+        EXPECT_LE(v, 52.0f);
+        if (aspect <= 0) continue;
+        const float horizontal = 2 * std::atan(std::tan(v * 0.5f * Mathf::Deg2Rad) * aspect) * Mathf::Rad2Deg;
+        EXPECT_LE(horizontal, 80.01f) << aspect;
+        if (aspect < 1.5f) {
+            EXPECT_FLOAT_EQ(v, 52.0f);
+        }
+    }
+    Screen::SetSize(2560, 1080);
+    Frames(1, dt);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, follow->FieldOfViewFor(2560.0f / 1080.0f));
+    Screen::SetSize(1280, 720);
 }
 
 TEST_F(KitsCamera, ShakeFadesOutAndLeavesTheBasePoseExactly) {

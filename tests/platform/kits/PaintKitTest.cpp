@@ -89,6 +89,27 @@ TEST_F(PaintKit, CopyIsUnwrappedWithItsColourBakedIn) {
     EXPECT_EQ(PaintCanvas::MakePaintable(*bare), nullptr);
 }
 
+// Parts under the outer skin face the same ways and share its tiles: whatever order they were
+// built in, the texture shows the outside. (A grey inner block built after a red body once
+// turned the whole car grey.)
+TEST(PaintAtlasTest, TheOutermostFaceKeepsItsColourInASharedTile) {
+    const Color32 grey(128, 128, 128, 255);
+    for (bool innerFirst : {false, true}) {
+        MeshBuilder b;
+        if (innerFirst) b.AddBox({1.0f, 0.8f, 3.0f}, Color(grey));
+        b.AddBox({1.8f, 1.2f, 4.0f}, Color::red());
+        if (!innerFirst) b.AddBox({1.0f, 0.8f, 3.0f}, Color(grey));
+        const PaintAtlas::Result r = PaintAtlas::Unwrap(*b.Build("Car"), 32);
+        int red = 0, inner = 0;
+        for (const Color32& c : r.texture->pixels()) {
+            red += c == kRed;
+            inner += c == grey;
+        }
+        EXPECT_GT(red, 0);
+        EXPECT_EQ(inner, 0) << (innerFirst ? "inner block built first" : "inner block built last");
+    }
+}
+
 TEST_F(PaintKit, StrokePaintsUnderTheRayAndBumpsTheTextureVersion) {
     const Vector2 centre = ScreenOf({0, 0, -2});
     const Vector2 aside = ScreenOf({0.7f, 0.3f, -2});

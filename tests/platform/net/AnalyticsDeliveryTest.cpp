@@ -102,9 +102,14 @@ TEST_F(AnalyticsDeliveryTest, FailuresBackOffAndTheEventsWaitForA2xx) {
     Play(delivery, 23);
     sdk.Flush();
     ASSERT_EQ(collector.bodies.size(), 5u);
-    // Waits of 2, 4, 8 (the cap) and 8 seconds after the failures.
+    // Waits of 2, 4, 8 (the cap) and 8 seconds after the failures, counted from when each failure
+    // came back (a few frames after the collector saw the request).
     const double expected[] = {2, 4, 8, 8};
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(collector.at[i + 1] - collector.at[i], expected[i], 0.1) << i;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const double gap = collector.at[i + 1] - collector.at[i];
+        EXPECT_GE(gap, expected[i]) << i;
+        EXPECT_LT(gap, expected[i] + 0.5) << i;
+    }
     for (const std::string& body : collector.bodies) EXPECT_EQ(body, outbox) << "the same batch each time";
     EXPECT_EQ(ReadBytes(dir / "analytics.jsonl"), "");
     EXPECT_EQ(delivery.failures(), 0);

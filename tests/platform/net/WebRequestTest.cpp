@@ -1,3 +1,6 @@
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -218,6 +221,37 @@ TEST_F(WebRequestTest, ForcedOfflineNothingIsRequested) {
     EXPECT_EQ(server.hits.load(), 0);
 }
 
+// A server whose certificate nobody signed: the request must refuse it.
+TEST_F(WebRequestTest, ACertificateThatDoesNotVerifyIsRefused) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    ASSERT_TRUE(key && cert);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    {
+        httplib::SSLServer tls(cert, key);
+        tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+        const int port = tls.bind_to_any_port("127.0.0.1");
+        std::thread serving([&] { tls.listen_after_bind(); });
+        for (int i = 0; i < 5000 && !tls.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto r = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/", Quick());
+        RunUntil([&] { return r->isDone(); }, 5);
+        EXPECT_EQ(r->result(), Result::ConnectionError);
+        EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
+        EXPECT_TRUE(r->text().empty());
+        tls.stop();
+        serving.join();
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+}
+
 // A behaviour that awaits a request in a routine, as game code does.
 class Fetcher : public Behaviour {
 public:
@@ -262,6 +296,13 @@ TEST_F(WebRequestTest, RoutinesAwaitRequestsAndAGoneOwnerCancelsThem) {
     EXPECT_EQ(aborted->result(), Result::Aborted);
     RunUntil([] { return false; }, 0.1);
     EXPECT_EQ(HttpClient::InFlight(), 0u);
+    EXPECT_FALSE(called);
+
+    // Quitting ends what still runs without calling into the game.
+    auto running = WebRequest::Get(server.Url("/stall-headers"), Quick());
+    running->OnComplete([&](WebRequest&) { called = true; });
+    HttpClient::Shutdown();
+    EXPECT_EQ(running->result(), Result::Aborted);
     EXPECT_FALSE(called);
 }
 
