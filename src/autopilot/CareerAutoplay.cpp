@@ -97,12 +97,28 @@ int CareerAutoplay::RunHeadless(Application& app, int levels, long seed) {
     return career.exitCode();
 }
 
-int CareerAutoplay::exitCode() const { return stopped_.empty() && played_ > 0 && won_ == played_ ? 0 : 1; }
+int CareerAutoplay::exitCode() const {
+    return stage_ == Stage::Done && stopped_.empty() && played_ > 0 && won_ == played_ ? 0 : 1;
+}
+
+// The profile as the career left it so far: a window's run closes the store before the summary
+// is printed, and a window closed mid-career still reports what was done.
+void CareerAutoplay::Tally() {
+    coins_ = Prefs::GetInt("Coins");
+    owned_ = OwnedVehicles();
+    claimed_ = ClaimedAchievements();
+}
+
+void CareerAutoplay::Finish() {
+    Tally();
+    stage_ = Stage::Done;
+}
 
 void CareerAutoplay::PrintSummary() const {
-    std::cout << "career: won " << won_ << "/" << played_ << " levels, coins " << Prefs::GetInt("Coins")
-              << ", vehicles owned " << OwnedVehicles() << " (bought " << bought_ << "), achievements claimed "
-              << ClaimedAchievements() << (stopped_.empty() ? "" : " - stopped: " + stopped_) << std::endl;
+    std::cout << "career: won " << won_ << "/" << played_ << " levels, coins " << coins_ << ", vehicles owned "
+              << owned_ << " (bought " << bought_ << "), achievements claimed " << claimed_
+              << (!stopped_.empty() ? " - stopped: " + stopped_ : stage_ != Stage::Done ? " - stopped before the end" : "")
+              << std::endl;
 }
 
 void CareerAutoplay::Stop(const std::string& why) {
@@ -110,7 +126,7 @@ void CareerAutoplay::Stop(const std::string& why) {
     if (stage_ == Stage::Done) return;
     stopped_ = why;
     Log::Error("Career: ", why);
-    stage_ = Stage::Done;
+    Finish();
     Engine::Quit();
 }
 
@@ -184,7 +200,7 @@ void CareerAutoplay::OnMainPage() {
         return;
     }
     if (played_ >= levels_) {
-        stage_ = Stage::Done;
+        Finish();
         Engine::Quit();
         return;
     }
@@ -321,6 +337,7 @@ void CareerAutoplay::OnPlaying(float dt) {
     ++played_;
     won_ += won;
     lastWon_ = won;
+    Tally();
     std::cout << "career " << played_ << "/" << levels_ << ": " << line << std::endl;
     Log::Info("Career: ", line);
     pilot_->ReleaseAll();

@@ -27,7 +27,7 @@ public:
     void EndFrame() override;
 
     bool done() const { return stage_ == Stage::Done; }
-    // 0 when every level played was won.
+    // 0 when every level played was won and the career got to its end.
     int exitCode() const;
     void PrintSummary() const;
 
@@ -42,6 +42,8 @@ private:
     bool Click(const std::string& path);
     bool Shown(const std::string& path) const;
     void Stop(const std::string& why);
+    void Finish();
+    void Tally();
 
     void OnHome();
     void OnMainPage();
@@ -79,6 +81,7 @@ private:
     int nextPrice_ = -1;   // of the next vehicle to buy, as last seen in the showroom; -1 unknown
     bool claiming_ = false;
     std::string stopped_;
+    int coins_ = 0, owned_ = 1, claimed_ = 0;
 };
 
 } // namespace rs

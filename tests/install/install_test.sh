@@ -19,7 +19,9 @@ for f in bin/roadside share/roadside/levels.json share/roadside/vehicles.json \
 done
 [[ -x "$prefix/bin/roadside" ]] || fail "bin/roadside is not executable"
 size=$(du -sb "$prefix" | cut -f1)
-(( size < 4 * 1024 * 1024 )) || fail "installed size $size bytes is not under 4 MiB"
+# The budget is for a release; a sanitizer build's instrumented code is far bigger (0: no limit).
+limit="${ROADSIDE_INSTALL_SIZE_LIMIT:-$((4 * 1024 * 1024))}"
+(( limit == 0 || size < limit )) || fail "installed size $size bytes is not under $limit bytes"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$prefix/share/applications/io.roadside.Roadside.desktop"; fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net --explain "$prefix/share/metainfo/io.roadside.Roadside.metainfo.xml" >"$work/appstream.log" 2>&1 ||

@@ -1,7 +1,9 @@
 #include "platform/backend/GameWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,22 @@
 namespace rs {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded at exit, before LeakSanitizer looks: its allocations would then show
+// as "<unknown module>" that no suppression can name. In sanitizer builds every library loaded
+// by now (the driver included) stays mapped to the end.
+void KeepLoadedLibrariesMapped() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepLoadedLibrariesMapped() {}
+#endif
 
 SDL_Window* Win(void* w) { return static_cast<SDL_Window*>(w); }
 
@@ -141,6 +159,7 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Settings& settings, std::st
         return nullptr;
     }
     whyNot.clear();
+    KeepLoadedLibrariesMapped();
     Log::Info("Window: ", width, "x", height, ", OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               " on ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;

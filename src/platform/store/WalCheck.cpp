@@ -75,17 +75,24 @@ WalCheck::Report WalCheck::Inspect(const std::filesystem::path& db) {
         report.missingFrames = indexed;
         return report;
     }
+    // A log whose header does not hold is ignored by SQLite as a whole: everything it held is lost.
+    const auto headerLost = [&] {
+        report.inspected = true;
+        report.indexedFrames = indexed;
+        report.damagedFrames = indexed;
+        return report;
+    };
     const std::uint32_t magic = Big32(wal.data());
-    if (magic != 0x377f0682 && magic != 0x377f0683) return report;
+    if (magic != 0x377f0682 && magic != 0x377f0683) return indexed > 0 ? headerLost() : report;
     const bool bigEndian = (magic & 1) != 0;
     const std::uint32_t pageSize = Big32(wal.data() + 8);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return report;
-    // A log begun anew since the index was written is not the one it describes.
-    if (std::memcmp(shm.data() + 32, wal.data() + 16, 8) != 0) return report;
-
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return indexed > 0 ? headerLost() : report;
     std::uint32_t s1 = 0, s2 = 0;
     Checksum(bigEndian, wal.data(), 24, s1, s2);
-    if (s1 != Big32(wal.data() + 24) || s2 != Big32(wal.data() + 28)) return report;
+    const bool headerIntact = s1 == Big32(wal.data() + 24) && s2 == Big32(wal.data() + 28);
+    // A log begun anew since the index was written is not the one it describes.
+    if (std::memcmp(shm.data() + 32, wal.data() + 16, 8) != 0) return headerIntact || indexed == 0 ? report : headerLost();
+    if (!headerIntact) return indexed > 0 ? headerLost() : report;
     report.inspected = true;
     report.indexedFrames = indexed;
 

@@ -232,6 +232,11 @@ TEST_F(SqliteSettingsStoreDamageTest, ADamagedLogLosesNothingInSilence) {
     for (std::size_t cut : {wal.size() - 1, wal.size() - 4096, wal.size() / 2, std::size_t(100), std::size_t(0)}) {
         cases.push_back({"cut to " + std::to_string(cut), wal.substr(0, cut)});
     }
+    for (std::size_t at : {0, 8, 17, 25}) {   // the log's header: magic, page size, salt, checksum
+        std::string flipped = wal;
+        flipped[at] = char(flipped[at] ^ 0x01);
+        cases.push_back({"header byte " + std::to_string(at) + " flipped", flipped});
+    }
     for (std::size_t at = 40; at < wal.size(); at += wal.size() / 9) {
         std::string flipped = wal;
         flipped[at] = char(flipped[at] ^ 0x01);
