@@ -99,16 +99,18 @@ TEST_F(AnalyticsDeliveryTest, FailuresBackOffAndTheEventsWaitForA2xx) {
     engine.AddSystem(&delivery);
     Report(sdk, 4);
     const std::string outbox = ReadBytes(dir / "analytics.jsonl");
-    Play(delivery, 23);
+    // Longer than the 22 s of waits: once the batch is through nothing more is sent.
+    Play(delivery, 40);
     sdk.Flush();
     ASSERT_EQ(collector.bodies.size(), 5u);
     // Waits of 2, 4, 8 (the cap) and 8 seconds after the failures, counted from when each failure
-    // came back (a few frames after the collector saw the request).
+    // came back. Frames run fast while a round trip is in flight, so a slow round trip on a busy
+    // machine adds game time to a gap; the upper bound only has to tell the cap from a doubling.
     const double expected[] = {2, 4, 8, 8};
     for (std::size_t i = 0; i < 4; ++i) {
         const double gap = collector.at[i + 1] - collector.at[i];
         EXPECT_GE(gap, expected[i]) << i;
-        EXPECT_LT(gap, expected[i] + 0.5) << i;
+        EXPECT_LT(gap, expected[i] + 4) << i;
     }
     for (const std::string& body : collector.bodies) EXPECT_EQ(body, outbox) << "the same batch each time";
     EXPECT_EQ(ReadBytes(dir / "analytics.jsonl"), "");

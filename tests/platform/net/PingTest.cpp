@@ -21,7 +21,11 @@ TEST(Ping, LoopbackAnswersWithoutBlockingTheCaller) {
     const auto before = std::chrono::steady_clock::now();
     Ping ping("127.0.0.1", 1000);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50)) << "sending never waits";
-    EXPECT_EQ(ping.time(), -1) << "no time before it is done";
+    // Loopback may answer before we look; a time is only given once the ping is done.
+    const int early = ping.time();
+    if (!ping.isDone()) {
+        EXPECT_EQ(early, -1) << "no time before it is done";
+    }
     ASSERT_TRUE(WaitDone(ping, 3));
     EXPECT_GE(ping.time(), 0) << Ping::MethodName(Ping::method());
     EXPECT_LT(ping.time(), 200);

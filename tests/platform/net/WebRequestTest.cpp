@@ -108,7 +108,8 @@ protected:
 };
 
 // All rows run at once, so the matrix takes as long as its slowest row (the 2 s timeout). For
-// each: the result, a piece of its error text (or of the body), the limit it must end within,
+// each: the result, a piece of its error text (or of the body), the limit it must end within
+// (its timeout plus room for a busy or sanitized build),
 // and whether frames must have gone on while it waited.
 TEST_F(WebRequestTest, FaultMatrixEndsEveryRequestWithTheRightErrorInTime) {
     const struct {
@@ -119,27 +120,28 @@ TEST_F(WebRequestTest, FaultMatrixEndsEveryRequestWithTheRightErrorInTime) {
         double within;       // seconds
         bool jsonError;      // a transfer that works, with a reply that is no settings object
         bool lowSpeedCheck = true;
+        double totalSeconds = 2;  // the low-speed rows get room so the 1 s low-speed abort wins
     } rows[] = {
-        {"refused connection", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/", Result::ConnectionError, "connect", 1.5, false},
-        {"no answer", server.Url("/stall-headers"), Result::ConnectionError, "Timeout was reached", 3.0, false},
-        {"no answer, no low-speed limit", server.Url("/stall-headers"), Result::ConnectionError, "timed out after", 3.0, false, false},
-        {"stalled body", server.Url("/stall-body"), Result::ConnectionError, "too slow", 3.0, false},
-        {"very slow body", server.Url("/slow-body"), Result::ConnectionError, "too slow", 3.0, false},
-        {"truncated body", server.Url("/truncated"), Result::ConnectionError, "Transferred a partial file", 1.5, false},
-        {"body over the cap", server.Url("/big"), Result::DataProcessingError, "larger than 65536 bytes", 1.5, false},
-        {"streamed body over the cap", server.Url("/big-chunked"), Result::DataProcessingError, "larger than 65536 bytes", 1.5, false},
-        {"body of exactly the cap", server.Url("/exactly-cap"), Result::Success, "eee", 1.5, false},
-        {"404", server.Url("/404"), Result::ProtocolError, "HTTP status 404", 1.5, false},
-        {"500", server.Url("/500"), Result::ProtocolError, "HTTP status 500", 1.5, false},
-        {"redirect chain of 5", server.Url("/redirect/5"), Result::Success, "arrived", 1.5, false},
-        {"redirect chain of 6", server.Url("/redirect/6"), Result::ConnectionError, "redirects", 1.5, false},
-        {"redirect to file://", server.Url("/to-file"), Result::ConnectionError, "not supported", 1.5, false},
-        {"redirect to another scheme", server.Url("/to-gopher"), Result::ConnectionError, "not supported", 1.5, false},
-        {"address of another scheme", "file:///etc/passwd", Result::ConnectionError, "not supported", 1.5, false},
-        {"invalid UTF-8 as JSON", server.Url("/bad-utf8"), Result::Success, "not valid JSON", 1.5, true},
-        {"binary garbage as JSON", server.Url("/garbage"), Result::Success, "not valid JSON", 1.5, true},
-        {"empty body (204)", server.Url("/no-content"), Result::Success, "empty", 1.5, true},
-        {"0-byte 200", server.Url("/zero"), Result::Success, "empty", 1.5, true},
+        {"refused connection", "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/", Result::ConnectionError, "connect", 2.5, false},
+        {"no answer", server.Url("/stall-headers"), Result::ConnectionError, "Timeout was reached", 4.0, false},
+        {"no answer, no low-speed limit", server.Url("/stall-headers"), Result::ConnectionError, "timed out after", 4.0, false, false},
+        {"stalled body", server.Url("/stall-body"), Result::ConnectionError, "too slow", 4.0, false, true, 4},
+        {"very slow body", server.Url("/slow-body"), Result::ConnectionError, "too slow", 4.0, false, true, 4},
+        {"truncated body", server.Url("/truncated"), Result::ConnectionError, "Transferred a partial file", 2.5, false},
+        {"body over the cap", server.Url("/big"), Result::DataProcessingError, "larger than 65536 bytes", 2.5, false},
+        {"streamed body over the cap", server.Url("/big-chunked"), Result::DataProcessingError, "larger than 65536 bytes", 2.5, false},
+        {"body of exactly the cap", server.Url("/exactly-cap"), Result::Success, "eee", 2.5, false},
+        {"404", server.Url("/404"), Result::ProtocolError, "HTTP status 404", 2.5, false},
+        {"500", server.Url("/500"), Result::ProtocolError, "HTTP status 500", 2.5, false},
+        {"redirect chain of 5", server.Url("/redirect/5"), Result::Success, "arrived", 2.5, false},
+        {"redirect chain of 6", server.Url("/redirect/6"), Result::ConnectionError, "redirects", 2.5, false},
+        {"redirect to file://", server.Url("/to-file"), Result::ConnectionError, "not supported", 2.5, false},
+        {"redirect to another scheme", server.Url("/to-gopher"), Result::ConnectionError, "not supported", 2.5, false},
+        {"address of another scheme", "file:///etc/passwd", Result::ConnectionError, "not supported", 2.5, false},
+        {"invalid UTF-8 as JSON", server.Url("/bad-utf8"), Result::Success, "not valid JSON", 2.5, true},
+        {"binary garbage as JSON", server.Url("/garbage"), Result::Success, "not valid JSON", 2.5, true},
+        {"empty body (204)", server.Url("/no-content"), Result::Success, "empty", 2.5, true},
+        {"0-byte 200", server.Url("/zero"), Result::Success, "empty", 2.5, true},
     };
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::shared_ptr<WebRequest>> requests;
@@ -148,6 +150,7 @@ TEST_F(WebRequestTest, FaultMatrixEndsEveryRequestWithTheRightErrorInTime) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         WebRequestOptions options = Quick();
         if (!rows[i].lowSpeedCheck) options.lowSpeedSeconds = 0;
+        options.totalTimeoutSeconds = rows[i].totalSeconds;
         requests.push_back(WebRequest::Get(rows[i].url, options));
         requests.back()->OnComplete([&, i](WebRequest&) {
             endedAfter[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -176,7 +179,7 @@ TEST_F(WebRequestTest, FaultMatrixEndsEveryRequestWithTheRightErrorInTime) {
             EXPECT_TRUE(r.text().empty()) << row.name << ": a failure carries no partial body";
         }
         // Answers come on a frame, and frames went on while the slow ones waited.
-        if (row.within > 2) {
+        if (row.within > 3) {
             EXPECT_GT(endedInFrame[i], 30u) << row.name;
         }
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +94,16 @@ TEST(SqliteSettingsStoreKillTest, KilledWriterLosesNoConfirmedFrame) {
         }
         close(fds[1]);
         // The first rounds kill early, while the child is still creating or recovering the file.
+        // Every other later round first waits for a confirmed frame: on a slow or busy machine
+        // (fsync per commit, sanitizers) a bare random delay may kill before anything commits.
+        int confirmed = -1;
+        if (round >= 3 && round % 2 == 0) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (poll(&ready, 1, 10000) == 1) {
+                int first = 0;
+                if (read(fds[0], &first, sizeof first) == static_cast<ssize_t>(sizeof first)) confirmed = first;
+            }
+        }
         const int delay = round < 3 ? round * 300 : delayMicros(random);
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         kill(child, SIGKILL);
@@ -100,7 +111,6 @@ TEST(SqliteSettingsStoreKillTest, KilledWriterLosesNoConfirmedFrame) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with status " << WEXITSTATUS(status);
 
-        int confirmed = -1;
         int value = 0;
         while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) confirmed = value;
         close(fds[0]);
