@@ -2,8 +2,7 @@
 
 #include <iostream>
 
-#include "autopilot/Autopilot.h"
-#include "autopilot/AutoplayRunner.h"
+#include "autopilot/LevelDrive.h"
 #include "game/gameplay/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -31,7 +30,6 @@ AutoplayDemo::~AutoplayDemo() = default;
 
 void AutoplayDemo::StartLevel() {
     const int level = levels_[index_];
-    type_.clear();
     // Only ever the demo's own temporary profile: every level unlocked, challenge mode.
     Prefs::SetInt("Mode", 1);
     Prefs::SetInt("CurrentLevel", level);
@@ -45,7 +43,7 @@ void AutoplayDemo::StartLevel() {
 }
 
 void AutoplayDemo::Finish(const std::string& line, bool won) {
-    if (pilot_) pilot_->ReleaseAll();
+    if (drive_) drive_->ReleaseAll();
     std::cout << line << std::endl;
     Log::Info("Autopilot: ", line);
     if (won) ++won_;
@@ -55,7 +53,7 @@ void AutoplayDemo::Finish(const std::string& line, bool won) {
 }
 
 void AutoplayDemo::Next() {
-    pilot_.reset();
+    drive_.reset();
     if (++index_ >= levels_.size()) {
         stage_ = Stage::Done;
         Engine::Quit();
@@ -78,34 +76,17 @@ void AutoplayDemo::EndFrame() {
             Finish(std::to_string(level) + " ? lost (no level in the game scene)", false);
             return;
         }
-        // Set up before the first START, as a fresh game would be: the same seed, the same traffic.
-        if (seed_ >= 0 && gm->aIContoller) gm->aIContoller->seed = uint32_t(seed_);
-        type_ = AutoplayRunner::CurrentLevelType();
-        limit_ = Time::unscaledTimeAsDouble() + double(gm->levelInfo->levelTime) + 30.0;
-        secondsLeft_ = -1;
-        pilot_ = std::make_unique<Autopilot>();
+        drive_ = std::make_unique<LevelDrive>(seed_);
         stage_ = Stage::Playing;
         [[fallthrough]];
     }
-    case Stage::Playing: {
-        GameManager* gm = GameManager::instance;
-        bool over = !gm || Time::unscaledTimeAsDouble() >= limit_;
-        if (gm && gm->isGameOver) {
-            if (secondsLeft_ < 0) {
-                secondsLeft_ = gm->timeLeft;
-                pilot_->ReleaseAll();
-            }
-            over = over || AutoplayRunner::LevelShowsResult();
-        } else if (!over) {
-            pilot_->Tick(dt);
-        }
-        if (over) {
+    case Stage::Playing:
+        if (drive_->Tick(dt)) {
             bool won = false;
-            const std::string line = AutoplayRunner::ResultLine(levels_[index_], type_, *pilot_, secondsLeft_, won);
+            const std::string line = drive_->ResultLine(levels_[index_], won);
             Finish(line, won);
         }
         return;
-    }
     case Stage::Showing:
         showFor_ -= dt;
         if (showFor_ <= 0.0f) Next();
@@ -120,7 +101,7 @@ int AutoplayDemo::exitCode() const { return stage_ == Stage::Done && won_ == int
 void AutoplayDemo::PrintSummary() {
     // Closed mid-level: that level counts as lost, and the ones after it were never played.
     if (stage_ != Stage::Done && reported_ == int(index_) && index_ < levels_.size()) {
-        std::cout << levels_[index_] << " " << (type_.empty() ? "?" : type_) << " lost (stopped before the end)"
+        std::cout << levels_[index_] << " " << (drive_ && !drive_->type().empty() ? drive_->type() : "?") << " lost (stopped before the end)"
                   << std::endl;
     }
     const double wall = Time::realtimeSinceStartup() - started_;

@@ -8,7 +8,7 @@
 
 namespace rs {
 
-class Autopilot;
+class LevelDrive;
 
 // `--autoplay` with a window: the levels are played one after another in this process, in
 // the window, so a person can watch the autopilot. It sits in the engine's frame as a system
@@ -39,10 +39,7 @@ private:
     long seed_;
     std::size_t index_ = 0;
     Stage stage_ = Stage::Load;
-    std::unique_ptr<Autopilot> pilot_;
-    std::string type_;
-    double limit_ = 0;
-    int secondsLeft_ = -1;
+    std::unique_ptr<LevelDrive> drive_;
     float showFor_ = 0;
     int won_ = 0;
     int reported_ = 0;

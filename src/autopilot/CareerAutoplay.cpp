@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "autopilot/Autopilot.h"
+#include "autopilot/LevelDrive.h"
 #include "autopilot/AutoplayRunner.h"
 #include "game/gameplay/GameManager.h"
 #include "game/menus/AchievementsManager.h"
@@ -122,7 +122,7 @@ void CareerAutoplay::PrintSummary() const {
 }
 
 void CareerAutoplay::Stop(const std::string& why) {
-    if (pilot_) pilot_->ReleaseAll();
+    if (drive_) drive_->ReleaseAll();
     if (stage_ == Stage::Done) return;
     stopped_ = why;
     Log::Error("Career: ", why);
@@ -309,38 +309,23 @@ void CareerAutoplay::OnLevelRow() {
 void CareerAutoplay::OnLoading() {
     GameManager* gm = GameManager::instance;
     if (SceneManager::GetActiveScene().name != "game" || !gm || !gm->levelInfo) return;
-    // Set up before the first START, as a fresh game would be: the same seed, the same traffic.
-    if (seed_ >= 0 && gm->aIContoller) gm->aIContoller->seed = uint32_t(seed_);
     level_ = gm->currentLevel;
-    type_ = AutoplayRunner::CurrentLevelType();
-    limit_ = Time::unscaledTimeAsDouble() + double(gm->levelInfo->levelTime) + 30.0;
-    secondsLeft_ = -1;
-    pilot_ = std::make_unique<Autopilot>();
+    drive_ = std::make_unique<LevelDrive>(seed_);
     Enter(Stage::Playing);
 }
 
 void CareerAutoplay::OnPlaying(float dt) {
+    if (!drive_->Tick(dt)) return;
     GameManager* gm = GameManager::instance;
-    bool over = !gm || Time::unscaledTimeAsDouble() >= limit_;
-    if (gm && gm->isGameOver) {
-        if (secondsLeft_ < 0) {
-            secondsLeft_ = gm->timeLeft;
-            pilot_->ReleaseAll();
-        }
-        over = over || AutoplayRunner::LevelShowsResult();
-    } else if (!over) {
-        pilot_->Tick(dt);
-    }
-    if (!over) return;
     bool won = false;
-    const std::string line = AutoplayRunner::ResultLine(level_, type_, *pilot_, secondsLeft_, won);
+    const std::string line = drive_->ResultLine(level_, won);
     ++played_;
     won_ += won;
     lastWon_ = won;
     Tally();
     std::cout << "career " << played_ << "/" << levels_ << ": " << line << std::endl;
     Log::Info("Career: ", line);
-    pilot_->ReleaseAll();
+    drive_->ReleaseAll();
     if (!gm || !gm->isGameOver) {
         Stop("level " + std::to_string(level_) + " did not end");
         return;

@@ -8,7 +8,7 @@
 namespace rs {
 
 class Application;
-class Autopilot;
+class LevelDrive;
 class GameObject;
 
 // `--autoplay career`: a new player's career from the title card on, with clicks and keys
@@ -68,11 +68,8 @@ private:
     double stageStarted_ = 0;   // unscaled seconds
     std::string scene_;         // the scene a leave started from
     int sceneHandle_ = 0;
-    std::unique_ptr<Autopilot> pilot_;
+    std::unique_ptr<LevelDrive> drive_;
     int level_ = -1;
-    std::string type_;
-    double limit_ = 0;
-    int secondsLeft_ = -1;
     bool lastWon_ = false;
     bool languageTried_ = false;
     int languageStep_ = 0;
