@@ -1,4 +1,4 @@
-// The windowed game under a virtual X server: it opens, draws the sandbox world and its HUD,
+// The windowed game on a virtual X server: it opens, draws the sandbox world and its HUD,
 // takes screenshots on command, and falls back to headless without a display.
 
 #include <gtest/gtest.h>
@@ -118,8 +118,9 @@ TEST(WindowSmoke, WindowSizeOptionSetsThePicture) {
 
 TEST(WindowSmoke, EndOfInputEndsAWindowedAutomationRun) {
     TempDir dir;
-    const int code = RunToEnd({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY, "--automation",
-                               "--data-dir", (dir.path / "data").string()},
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const int code = RunToEnd(OnDisplay(display, {ROADSIDE_BINARY, "--automation", "--data-dir", (dir.path / "data").string()}),
                               dir.path / "err.txt");
     EXPECT_EQ(code, 0) << ReadText(dir.path / "err.txt");
 }
@@ -138,8 +139,10 @@ TEST(WindowSmoke, NoDisplayRunsHeadless) {
 TEST(WindowSmoke, AWindowThatTakesTooLongIsGivenUp) {
     TempDir dir;
     const fs::path err = dir.path / "err.txt";
-    const int code = RunToEnd({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY, "--window-timeout", "0",
-                               "--frames", "5", "--data-dir", (dir.path / "data").string()},
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const int code = RunToEnd(OnDisplay(display, {ROADSIDE_BINARY, "--window-timeout", "0", "--frames", "5", "--data-dir",
+                                                  (dir.path / "data").string()}),
                               err);
     EXPECT_EQ(code, 0) << ReadText(err);
     EXPECT_NE(ReadText(err).find("the window did not open within 0 s; running headless"), std::string::npos)
@@ -158,8 +161,8 @@ TEST(WindowSmoke, BadWindowSizesAreUsageErrors) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (XvfbRun().empty()) {
-        std::cout << "xvfb-run is not installed; the window smoke test is skipped\n";
+    if (VirtualDisplay::ServerPath().empty()) {
+        std::cout << "Xvfb is not installed; the window smoke test is skipped\n";
         return skipCode;
     }
     return RUN_ALL_TESTS();

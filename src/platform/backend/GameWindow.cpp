@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -22,14 +23,18 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver is unloaded at exit, before LeakSanitizer looks: its allocations would then show
 // as "<unknown module>" that no suppression can name. In sanitizer builds every library loaded
-// by now (the driver included) stays mapped to the end.
+// by now (the driver included) stays mapped to the end. The names are gathered first and pinned
+// after: dlopen inside dl_iterate_phdr's callback takes the loader's locks in the opposite order
+// to a dlopen on another thread, and the two threads then wait on each other for ever.
 void KeepLoadedLibrariesMapped() {
+    std::vector<std::string> names;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
             return 0;
         },
-        nullptr);
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 #else
 void KeepLoadedLibrariesMapped() {}
