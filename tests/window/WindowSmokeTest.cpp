@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <filesystem>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/Subprocess.h"
@@ -135,17 +139,42 @@ TEST(WindowSmoke, NoDisplayRunsHeadless) {
     EXPECT_NE(ReadText(err).find("running headless"), std::string::npos) << ReadText(err);
 }
 
+// An X server that takes the connection and never answers: the window's start-up waits on it for
+// as long as it is open, whatever the machine's speed.
+struct SilentDisplay {
+    SilentDisplay() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            return;
+        }
+        // Display N is TCP port 6000 + N; ephemeral ports lie above that.
+        const int port = ntohs(a.sin_port);
+        if (port > 6000) name = "127.0.0.1:" + std::to_string(port - 6000);
+    }
+    ~SilentDisplay() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    std::string name;
+};
+
 // A window that does not come up in time is given up: the game runs headless, it does not hang.
 TEST(WindowSmoke, AWindowThatTakesTooLongIsGivenUp) {
     TempDir dir;
     const fs::path err = dir.path / "err.txt";
-    VirtualDisplay display("1280x720");
-    ASSERT_FALSE(display.name().empty()) << display.error();
-    const int code = RunToEnd(OnDisplay(display, {ROADSIDE_BINARY, "--window-timeout", "0", "--frames", "5", "--data-dir",
-                                                  (dir.path / "data").string()}),
+    SilentDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "no loopback listener";
+    const int code = RunToEnd({"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "XAUTHORITY", "DISPLAY=" + display.name,
+                               ROADSIDE_BINARY, "--window-timeout", "1", "--frames", "5", "--data-dir",
+                               (dir.path / "data").string()},
                               err);
     EXPECT_EQ(code, 0) << ReadText(err);
-    EXPECT_NE(ReadText(err).find("the window did not open within 0 s; running headless"), std::string::npos)
+    EXPECT_NE(ReadText(err).find("the window did not open within 1 s; running headless"), std::string::npos)
         << ReadText(err);
 }
 

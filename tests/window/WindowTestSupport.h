@@ -108,16 +108,23 @@ public:
           stderrPath_((dir / "stderr.txt").string()),
           process_(Args(display_, dir, std::move(extra), scene), stderrPath_) {}
 
-    json Send(const json& command) {
+    // A long `advance` under the sanitizers on a busy machine takes minutes; a hung game still
+    // fails within the test's own time limit. Once a reply is late every later one would answer
+    // the command before it, so the run stops answering instead.
+    json Send(const json& command, std::chrono::seconds timeout = std::chrono::seconds(240)) {
         if (display_.name().empty()) return {{"ok", false}, {"error", "no X server: " + display_.error()}};
+        if (!late_.empty()) return {{"ok", false}, {"error", late_}};
         if (!process_.WriteLine(command.dump())) return {{"ok", false}, {"error", "game gone"}};
-        auto line = process_.ReadLine(std::chrono::seconds(60));
-        if (!line) return {{"ok", false}, {"error", "no reply; stderr: " + ReadText(stderrPath_)}};
+        auto line = process_.ReadLine(timeout);
+        if (!line) {
+            late_ = "no reply to " + command.dump() + " within " + std::to_string(timeout.count()) + " s";
+            return {{"ok", false}, {"error", late_ + "; stderr: " + ReadText(stderrPath_)}};
+        }
         return json::parse(*line, nullptr, false);
     }
     int Quit() {
         Send({{"cmd", "quit"}});
-        return process_.Wait(std::chrono::seconds(30)).value_or(-1000);
+        return process_.Wait(std::chrono::seconds(120)).value_or(-1000);
     }
     std::string Stderr() const { return ReadText(stderrPath_); }
 
@@ -135,6 +142,7 @@ private:
         return OnDisplay(display, std::move(args));
     }
     VirtualDisplay display_;
+    std::string late_;
     std::string stderrPath_;
     Subprocess process_;
 };
