@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -127,6 +129,31 @@ TEST(WindowSmoke, EndOfInputEndsAWindowedAutomationRun) {
     const int code = RunToEnd(OnDisplay(display, {ROADSIDE_BINARY, "--automation", "--data-dir", (dir.path / "data").string()}),
                               dir.path / "err.txt");
     EXPECT_EQ(code, 0) << ReadText(dir.path / "err.txt");
+}
+
+// Without a session bus the window's libraries would fork to launch one of the game's own, from
+// a process whose other threads may hold locks the child then waits on for ever.
+TEST(WindowSmoke, AWindowLaunchesNoSessionBus) {
+    TempDir dir;
+    const fs::path bin = dir.path / "bin", runtime = dir.path / "runtime", marker = dir.path / "launched";
+    fs::create_directories(bin);
+    fs::create_directories(runtime);
+    {
+        std::ofstream launcher(bin / "dbus-launch");
+        launcher << "#!/bin/sh\ntouch '" << marker.string() << "'\nexit 1\n";
+    }
+    fs::permissions(bin / "dbus-launch", fs::perms::owner_all);
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> args =
+        OnDisplay(display, {"/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR=" + runtime.string(),
+                            "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"), ROADSIDE_BINARY, "--frames",
+                            "5", "--data-dir", (dir.path / "data").string()});
+    const fs::path err = dir.path / "err.txt";
+    EXPECT_EQ(RunToEnd(args, err), 0) << ReadText(err);
+    EXPECT_NE(ReadText(err).find("First frame presented after"), std::string::npos) << ReadText(err);
+    EXPECT_FALSE(fs::exists(marker)) << "a session bus was launched";
 }
 
 TEST(WindowSmoke, NoDisplayRunsHeadless) {

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -106,6 +108,22 @@ bool HaveDisplay() {
 }
 
 } // namespace
+
+void GameWindow::PrepareEnvironment() {
+    // SDL's video start-up connects to the desktop's session bus. With none to be found, libdbus
+    // forks to run dbus-launch, which would start a bus daemon of the game's own on the display.
+    // That fork happens on the window's thread while the others run; in a sanitizer build the
+    // child can then hang on an allocator lock it inherited held, and the window never opens.
+    // A bus address that cannot connect makes SDL go without the bus (its only uses here are
+    // keeping the screen saver off and input methods, which need the desktop's real bus).
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
+}
 
 std::unique_ptr<GameWindow> GameWindow::Create(const Settings& settings, std::string& whyNot) {
     if (!HaveDisplay()) {
