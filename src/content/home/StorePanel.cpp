@@ -29,20 +29,23 @@ struct PackTile {
 };
 
 PackTile BuildTile(Transform* card, int pack, int coins, float x) {
-    Image* tile = Box("Pack" + std::to_string(pack), card, at::centre, {x, -10.0f}, {230.0f, 300.0f}, palette::chip);
+    Image* tile = Box("Pack" + std::to_string(pack), card, at::centre, {x, -30.0f}, {200.0f, 330.0f}, palette::chip);
     Transform* t = tile->transform();
-    Box("Icon", t, at::top, {0.0f, -18.0f}, {64.0f, 64.0f}, palette::coin);
-    Label("Amount", t, at::top, {0.0f, -88.0f}, {210.0f, 48.0f}, std::to_string(coins), 40, TextAlignment::MiddleCenter,
+    Box("Icon", t, at::top, {0.0f, -16.0f}, {64.0f, 64.0f}, palette::coin);
+    Label("Amount", t, at::top, {0.0f, -86.0f}, {190.0f, 48.0f}, std::to_string(coins), 40, TextAlignment::MiddleCenter,
           palette::coin);
-    Localise(Label("Caption", t, at::top, {0.0f, -130.0f}, {210.0f, 30.0f}, "COINS", 24), "home.coins");
-    Localise(Label("VideosCaption", t, at::top, {0.0f, -166.0f}, {210.0f, 26.0f}, "VIDEOS", 20,
+    Localise(Label("Caption", t, at::top, {0.0f, -130.0f}, {190.0f, 30.0f}, "COINS", 24), "home.coins");
+    Localise(Label("VideosCaption", t, at::top, {0.0f, -168.0f}, {190.0f, 26.0f}, "VIDEOS", 20,
                    TextAlignment::MiddleCenter, palette::muted),
              "store.videos");
     PackTile out;
-    out.progress = Label("Progress", t, at::top, {0.0f, -192.0f}, {210.0f, 34.0f}, "0 / 1", 28);
-    out.watch = MakeButton("WatchButton", t, at::bottom, {0.0f, 14.0f}, {206.0f, 64.0f}, palette::video, "WATCH VIDEO",
-                           22);
-    Localise(out.watch->GetComponentInChildren<Text>(), "hud.watchVideo");
+    out.progress = Label("Progress", t, at::top, {0.0f, -196.0f}, {190.0f, 34.0f}, "0 / 1", 28);
+    out.watch = MakeButton("WatchButton", t, at::bottom, {0.0f, 16.0f}, {184.0f, 64.0f}, palette::video, "WATCH VIDEO",
+                           20);
+    Text* caption = out.watch->GetComponentInChildren<Text>();
+    caption->bestFit = true;
+    caption->minFontSize = 14;
+    Localise(caption, "hud.watchVideo");
     return out;
 }
 
@@ -50,7 +53,7 @@ PackTile BuildTile(Transform* card, int pack, int coins, float x) {
 
 StorePanel BuildStorePanel(Transform* canvas, std::vector<Text*> balanceLabels) {
     StorePanel out;
-    out.panel = Dialog("StorePanel", canvas, {1060.0f, 520.0f}, "COIN STORE");
+    out.panel = Dialog("StorePanel", canvas, {900.0f, 500.0f}, "COIN STORE");
     Transform* card = CardOf(out.panel);
     Localise(card->Find("Title")->GetComponent<Text>(), "home.coinStore");
 
@@ -64,7 +67,7 @@ StorePanel BuildStorePanel(Transform* canvas, std::vector<Text*> balanceLabels) 
 
     const std::array<int, 4> packCoins = {Store::pack1Coins, Store::pack2Coins, Store::pack3Coins, Store::pack4Coins};
     std::array<PackTile, 4> tiles;
-    for (int i = 0; i < 4; ++i) tiles[i] = BuildTile(card, i + 1, packCoins[i], -390.0f + 260.0f * float(i));
+    for (int i = 0; i < 4; ++i) tiles[i] = BuildTile(card, i + 1, packCoins[i], -322.5f + 215.0f * float(i));
 
     BuildScope build;   // the store restores its counters with every reference in place
     Store* s = out.panel->AddComponent<Store>();
