@@ -79,9 +79,8 @@ void Lovin_QV::onAppLovinEventReceived(std::string ev) {
             ++count;
             LovinLoadRewarded();
         }
-    } else if (ev != "LOADEDINTER") {
-        Log::Warning("Lovin_QV: unknown AppLovin event '", ev, "' ignored");
     }
+    // Every other text ("LOADEDINTER", the rewarded video's own load and display news) asks nothing.
 }
 
 void Lovin_QV::RewardApproved(std::string_view ev) {
