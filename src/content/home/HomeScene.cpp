@@ -1,6 +1,7 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/crosspromo/CrossPromoPanels.h"
 #include "content/home/AchievementsPanel.h"
 #include "content/home/HomeLocalisation.h"
 #include "content/home/HomeScreen.h"
@@ -124,6 +125,7 @@ void BuildHomeScene() {
     BuildSettingsPanel(h);
     h.achievementsPanel =
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
+    BuildHomePromotion(h.mainPanel->transform(), h.root);
     // The store and the daily calendar: placeholders until their builders join.
     h.storePanel = BuildPlaceholderPanel(h.root, "StorePanel", "COIN STORE");
     h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
