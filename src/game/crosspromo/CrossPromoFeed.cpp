@@ -36,7 +36,8 @@ void CrossPromoFeed::Start() { StartFeed(); }
 
 void CrossPromoFeed::StartFeed() {
     if (AppServices::persistentDataPath().empty()) {
-        Error("there is no data folder to keep the promoted apps in; nothing is shown");
+        // Only tests run without one; a player's game always has its data folder.
+        Warning("there is no data folder to keep the promoted apps in; nothing is shown");
         return;
     }
     const CrossPromoFiles f = files();

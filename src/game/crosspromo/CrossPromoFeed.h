@@ -78,6 +78,7 @@ protected:
     template <class... Args> void Info(const Args&... args) const {
         if (logOn) Log::Info(variant_.logPrefix, args...);
     }
+    template <class... Args> void Warning(const Args&... args) const { Log::Warning(variant_.logPrefix, args...); }
     template <class... Args> void Error(const Args&... args) const { Log::Error(variant_.logPrefix, args...); }
 
 private:
