@@ -11,6 +11,7 @@
 #include "content/home/PlaceholderPanels.h"
 #include "content/home/SettingsPanel.h"
 #include "content/home/ShowroomPanel.h"
+#include "content/home/StorePanel.h"
 #include "content/hud/HudWidgets.h"
 #include "content/localisation/LocalisedLabels.h"
 #include "content/showroom/ShowroomRoom.h"
@@ -126,8 +127,8 @@ void BuildHomeScene() {
     h.achievementsPanel =
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
     BuildHomePromotion(h.mainPanel->transform(), h.root);
-    // The store and the daily calendar: placeholders until their builders join.
-    h.storePanel = BuildPlaceholderPanel(h.root, "StorePanel", "COIN STORE");
+    h.storePanel = BuildStorePanel(h.root, {h.coinsText, showroom.controller->coinsText.get()}).panel;
+    // The daily calendar: a placeholder until its builder joins.
     h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
     BuildLoadingPanel(h);
     BuildQuitDialog(h);
