@@ -1,6 +1,7 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/crosspromo/CrossPromoPanels.h"
 #include "content/home/AchievementsPanel.h"
 #include "content/home/HomeLocalisation.h"
 #include "content/home/HomeScreen.h"
@@ -10,6 +11,7 @@
 #include "content/home/PlaceholderPanels.h"
 #include "content/home/SettingsPanel.h"
 #include "content/home/ShowroomPanel.h"
+#include "content/home/StorePanel.h"
 #include "content/hud/HudWidgets.h"
 #include "content/localisation/LocalisedLabels.h"
 #include "content/showroom/ShowroomRoom.h"
@@ -124,8 +126,9 @@ void BuildHomeScene() {
     BuildSettingsPanel(h);
     h.achievementsPanel =
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
-    // The store and the daily calendar: placeholders until their builders join.
-    h.storePanel = BuildPlaceholderPanel(h.root, "StorePanel", "COIN STORE");
+    BuildHomePromotion(h.mainPanel->transform(), h.root);
+    h.storePanel = BuildStorePanel(h.root, {h.coinsText, showroom.controller->coinsText.get()}).panel;
+    // The daily calendar: a placeholder until its builder joins.
     h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
     BuildLoadingPanel(h);
     BuildQuitDialog(h);
