@@ -22,7 +22,15 @@ namespace rs {
 
 namespace {
 
+// GCC says so with a macro, clang with a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define ROADSIDE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROADSIDE_ASAN 1
+#endif
+#endif
+#if defined(ROADSIDE_ASAN)
 // The GL driver is unloaded at exit, before LeakSanitizer looks: its allocations would then show
 // as "<unknown module>" that no suppression can name. In sanitizer builds every library loaded
 // by now (the driver included) stays mapped to the end. The names are gathered first and pinned

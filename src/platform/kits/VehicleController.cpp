@@ -165,6 +165,18 @@ bool VehicleController::EnsureChassis() {
         btWheelInfo& w = chassis_->vehicle->addWheel(ToBt(mount - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                      built_.suspensionRestLength, built_.wheelRadius, tuning, front);
         w.m_rollInfluence = built_.rollInfluence;
+        // Bullet leaves a new wheel's ray results unset until the first step casts its ray; a
+        // wheel placed before that (the first frame drawn, a car moved to its end pose) would hang
+        // wherever that memory pointed. At rest, off the ground, until the ray says otherwise.
+        w.m_raycastInfo.m_suspensionLength = built_.suspensionRestLength;
+        w.m_raycastInfo.m_isInContact = false;
+        w.m_raycastInfo.m_contactNormalWS = btVector3(0, 1, 0);
+        w.m_raycastInfo.m_contactPointWS = btVector3(0, 0, 0);
+        w.m_raycastInfo.m_groundObject = nullptr;
+        w.m_clippedInvContactDotSuspension = 1;
+        w.m_suspensionRelativeVelocity = 0;
+        w.m_wheelsSuspensionForce = 0;
+        w.m_skidInfo = 1;
     }
     chassis_->action.vehicle = chassis_->vehicle.get();
     chassis_->action.body = body_;
