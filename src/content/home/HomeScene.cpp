@@ -1,6 +1,7 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/ads/AdsSetup.h"
 #include "content/crosspromo/CrossPromoPanels.h"
 #include "content/home/AchievementsPanel.h"
 #include "content/home/HomeLocalisation.h"
@@ -131,6 +132,9 @@ void BuildHomeScene() {
     // The daily calendar: a placeholder until its builder joins.
     h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
     BuildLoadingPanel(h);
+    PlaceAdCaller(h.mainPanel, AdLocation::MainMenu);
+    PlaceAdCaller(h.vehicleSelectionPanel, AdLocation::Selection);
+    PlaceAdCaller(h.levelSelectionPanel, AdLocation::Selection);
     BuildQuitDialog(h);
     BuildPolicyDialog(h);
 
