@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "window/WindowTestSupport.h"
@@ -44,7 +45,6 @@ Picture Shot(WindowedGame& game, const fs::path& data, const std::string& name) 
 }
 
 TEST(AdLook, BannerInterstitialAndVideoAreDrawnWithTheirPictures) {
-    if (XvfbRun().empty()) GTEST_SKIP() << "no xvfb-run";
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     WindowedGame game(dir.path, {"--no-vsync"}, "1280x720", "");
@@ -89,3 +89,12 @@ TEST(AdLook, BannerInterstitialAndVideoAreDrawnWithTheirPictures) {
 }
 
 } // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (XvfbRun().empty()) {
+        std::cerr << "xvfb-run not found; the window tests are skipped\n";
+        return skipCode;
+    }
+    return RUN_ALL_TESTS();
+}
