@@ -47,7 +47,7 @@ Picture Shot(WindowedGame& game, const fs::path& data, const std::string& name) 
 TEST(AdLook, BannerInterstitialAndVideoAreDrawnWithTheirPictures) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    WindowedGame game(dir.path, {"--no-vsync"}, "1280x720", "");
+    WindowedGame game(dir.path, {"--no-vsync", "--ads", "on"}, "1280x720", "");
     ASSERT_EQ(game.Send({{"cmd", "net"}, {"reachable", true}})["ok"], true);
     for (const auto& [key, value] : std::vector<std::pair<const char*, int>>{{"Mode", 1}, {"CurrentLevel", 0}, {"CurrentVehicle", 0}}) {
         ASSERT_EQ(game.Send({{"cmd", "pref"}, {"op", "set"}, {"key", key}, {"type", "int"}, {"value", value}})["ok"], true);
