@@ -61,9 +61,6 @@ constexpr std::array homeLabels = {
     LabelKey{"StorePanel/Card/Title", "home.coinStore"},
     LabelKey{"StorePanel/Card/Soon", "home.soon"},
     LabelKey{"StorePanel/Card/CloseButton", "home.close"},
-    LabelKey{"DailyRewardsPanel/Card/Title", "home.dailyRewards"},
-    LabelKey{"DailyRewardsPanel/Card/Soon", "home.soon"},
-    LabelKey{"DailyRewardsPanel/Card/CloseButton", "home.close"},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "content/LongLivedObjects.h"
 #include "content/home/AchievementsPanel.h"
+#include "content/home/DailyRewardsPanel.h"
 #include "content/home/HomeLocalisation.h"
 #include "content/home/HomeScreen.h"
 #include "content/home/LevelSelectionPanel.h"
@@ -72,16 +73,6 @@ void WireMainMenu(const HomeScreen& h) {
     OnClick(h.declinePolicyButton, *m, [](MainMenu& c) { c.DeclinePolicy(); });
 }
 
-// The buttons of screens that have no controller yet open their panel with the click.
-void WireOpen(Button* button, GameObject* panel) {
-    if (!button || !panel) return;
-    Ref<GameObject> target(panel);
-    button->onClick.AddListener([target] {
-        if (GameObject* p = target.get()) p->SetActive(true);
-        MenuPanels::Click();
-    });
-}
-
 void Shortcut(Button* button, KeyRole role, int priority) {
     if (!button) return;
     auto* key = button->gameObject()->AddComponent<KeyShortcut>();
@@ -124,9 +115,8 @@ void BuildHomeScene() {
     BuildSettingsPanel(h);
     h.achievementsPanel =
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
-    // The store and the daily calendar: placeholders until their builders join.
+    // The store: a placeholder until its builder joins.
     h.storePanel = BuildPlaceholderPanel(h.root, "StorePanel", "COIN STORE");
-    h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
     BuildLoadingPanel(h);
     BuildQuitDialog(h);
     BuildPolicyDialog(h);
@@ -137,7 +127,7 @@ void BuildHomeScene() {
     WireMainMenu(h);
     UseLanguageChooser(h.languageDropdown);
     LocaliseHomeScreen(h);
-    WireOpen(h.dailyRewardsButton, h.dailyRewardsPanel);
+    h.dailyRewardsPanel = BuildDailyRewardsPanel(h);
     WireKeyShortcuts(h, showroom);
 
     GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();
