@@ -6,6 +6,9 @@
 #include "game/menus/DailyRewardsInterface.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenusFixture.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/LoopbackServer.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 
 namespace rs::test {
@@ -36,13 +39,17 @@ protected:
     }
     ~DailyRewardsTest() override { CalendarTime::UseDeviceClock({}); }
 
-    // Makes the calendar and runs the frame its clock is set in.
-    void MakeCalendar(bool withMenu = true) {
+    // Makes the calendar; its clock is set in a later frame.
+    void MakeCalendar(bool withMenu = true, const std::string& worldClockUrl = {}) {
         if (withMenu) MakeMenu();
         BuildScope build;
         GameObject* root = GameObject::Create("Calendar");
         calendar = root->AddComponent<DailyRewards>();
-        calendar->useWorldClockApi = false;
+        calendar->useWorldClockApi = !worldClockUrl.empty();
+        calendar->worldClockUrl = worldClockUrl;
+        calendar->worldClockRequest.connectTimeoutSeconds = 1;
+        calendar->worldClockRequest.totalTimeoutSeconds = 2;
+        calendar->worldClockRequest.lowSpeedSeconds = 1;
         calendar->rewards = Prizes();
         ui = root->AddComponent<DailyRewardsInterface>();
         ui->dailyRewardPanel = Panel("Panel", true);
@@ -305,6 +312,115 @@ TEST_F(DailyRewardsTest, OneCalendarLivesForTheRun) {
     EXPECT_EQ(DailyRewards::instance.get(), first);
     EXPECT_EQ(FindObjectsOfType<DailyRewards>(true).size(), 1u) << "the copy removed itself";
     EXPECT_EQ(DailyRewards::Instance(), first);
+}
+
+// The world-clock service on a loopback server; frames run in real time until the calendar's
+// clock is set or every try failed.
+class WorldClockTest : public DailyRewardsTest {
+protected:
+    WorldClockTest() {
+        engine.AddSystem(&HttpClient::Instance());
+        Reachability::Force(std::nullopt);
+        initialized = DailyRewards::onInitialize.Add([this](bool error, std::string message) {
+            results.push_back({error, std::move(message)});
+        });
+    }
+    ~WorldClockTest() override {
+        DailyRewards::onInitialize.Remove(initialized);
+        HttpClient::Shutdown();
+        engine.RemoveSystem(&HttpClient::Instance());
+    }
+    void RunUntilInitialized() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (results.empty() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames(1);
+        }
+        ASSERT_EQ(results.size(), 1u) << "the calendar reports once";
+    }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (const LogEntry& e : Log::Captured()) {
+            if (e.level == LogLevel::Error && e.text.starts_with("Error Loading World Clock")) out.push_back(e.text);
+        }
+        return out;
+    }
+
+    LoopbackServer server;
+    uint64_t initialized = 0;
+    std::vector<std::pair<bool, std::string>> results;
+    int hits = 0;
+};
+
+TEST_F(WorldClockTest, TheServicesTimeSetsTheClockWithTheDevicesSeconds) {
+    server.server.Get("/now", [this](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content(R"({"$id":"1","currentDateTime":"2026-12-25T04:00-05:00","utcOffset":"-05:00:00",)"
+                        R"("isDayLightSavingsTime":false,"dayOfTheWeek":"Friday","timeZoneName":"Eastern Standard Time",)"
+                        R"("currentFileTime":134111232000000000,"ordinalDate":"2026-359","serviceResponse":null})",
+                        "application/json");
+    });
+    Store(1, At("2026-12-24T09:30:00.0000000+01:00"));
+    MakeCalendar(true, server.Url("/now"));
+    RunUntilInitialized();
+    EXPECT_FALSE(results[0].first);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(calendar->worldClock.dayOfTheWeek, "Friday");
+    EXPECT_EQ(calendar->worldClock.currentFileTime, 134111232000000000);
+    // 09:00 UTC in the device's zone, with the device's 37 seconds; then cut to the minute.
+    EXPECT_TRUE(Log::Contains("World Clock Time: 2026/12/25 10:00:37"));
+    EXPECT_EQ(calendar->now.FloorToMinute().ToRoundTrip(), "2026-12-25T10:00:00.0000000+01:00");
+    EXPECT_EQ(calendar->availableReward, 2) << "the service's day, not the device's, counts";
+    EXPECT_TRUE(ui->dailyRewardPanel->activeSelf());
+}
+
+TEST_F(WorldClockTest, AServiceThatKeepsFailingLeavesTheCalendarIdle) {
+    server.server.Get("/now", [this](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.status = 503;
+    });
+    MakeCalendar(true, server.Url("/now"));
+    RunUntilInitialized();
+    EXPECT_TRUE(results[0].first);
+    EXPECT_EQ(hits, 4) << "the first request and three retries";
+    ASSERT_EQ(Errors().size(), 4u);
+    EXPECT_EQ(Errors()[0], "Error Loading World Clock. Retrying connection 1");
+    EXPECT_EQ(Errors()[2], "Error Loading World Clock. Retrying connection 3");
+    EXPECT_TRUE(Errors()[3].starts_with("Error Loading World Clock:")) << Errors()[3];
+    EXPECT_EQ(Errors()[3], "Error Loading World Clock:" + calendar->errorMessage);
+    EXPECT_NE(calendar->errorMessage.find("503"), std::string::npos) << calendar->errorMessage;
+    EXPECT_TRUE(calendar->isErrorConnect);
+    EXPECT_FALSE(calendar->isInitialized);
+    EXPECT_EQ(results[0].second, calendar->errorMessage);
+    EXPECT_FALSE(ui->dailyRewardPanel->activeSelf()) << "no panel";
+    ui->buttonClaim->Click();
+    calendar->ClaimPrize();
+    EXPECT_FALSE(Prefs::HasKey("LastReward")) << "no claim";
+    Frames(10);
+    EXPECT_EQ(hits, 4) << "and no further tries this run";
+}
+
+TEST_F(WorldClockTest, RepliesThatDoNotReadCountAsFailedTries) {
+    const std::vector<std::string> replies = {"<html>busy</html>", R"({"currentDateTime":12})",
+                                              R"({"currentDateTime":"25/12/2026 04:00"})",
+                                              R"({"currentDateTime":"2026-12-25T04:00-05:00"})"};
+    server.server.Get("/now", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(replies[std::size_t(std::min(hits++, 3))], "application/json");
+    });
+    MakeCalendar(false, server.Url("/now"));
+    RunUntilInitialized();
+    EXPECT_FALSE(results[0].first) << "the fourth try read";
+    EXPECT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(calendar->connectrionRetries, 3);
+    EXPECT_EQ(calendar->availableReward, 1);
+}
+
+TEST_F(WorldClockTest, NoServerAtAllFailsWithinTheRequestLimits) {
+    MakeCalendar(false, "http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()) + "/now");
+    RunUntilInitialized();
+    EXPECT_TRUE(results[0].first);
+    EXPECT_EQ(Errors().size(), 4u);
+    EXPECT_FALSE(calendar->errorMessage.empty());
 }
 
 }  // namespace
