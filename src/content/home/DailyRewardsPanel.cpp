@@ -164,14 +164,17 @@ void WireOpenButton(const HomeScreen& h, DailyRewardsInterface& ui) {
     });
 }
 
-// The consent dialog comes first: the calendar's canvas shows once it is accepted.
+// The consent dialog comes first: the calendar's canvas stays under the home screen's until it
+// is accepted (still laid out, so nothing of it changes when it comes up).
+constexpr int kAboveHome = 10;
+constexpr int kBelowHome = -1;
+
 void HoldBehindPolicy(const HomeScreen& h, Canvas& canvas) {
-    canvas.SetEnabled(Prefs::HasKey("PrivacyPolicy"));
-    if (canvas.enabled()) return;
-    if (!h.acceptPolicyButton) return;
+    canvas.sortingOrder = Prefs::HasKey("PrivacyPolicy") ? kAboveHome : kBelowHome;
+    if (canvas.sortingOrder == kAboveHome || !h.acceptPolicyButton) return;
     Ref<Canvas> held(&canvas);
     h.acceptPolicyButton->onClick.AddListener([held] {
-        if (Canvas* c = held.get()) c->SetEnabled(true);
+        if (Canvas* c = held.get()) c->sortingOrder = kAboveHome;
     });
 }
 
@@ -198,7 +201,6 @@ GameObject* BuildDailyRewardsPanel(const HomeScreen& h) {
     root->AddComponent<UIRect>()->Stretch();
     auto* canvas = root->AddComponent<Canvas>();
     canvas->screenMatchMode = ScreenMatchMode::Expand;
-    canvas->sortingOrder = 10;
     auto* calendar = root->AddComponent<DailyRewards>();
     calendar->worldClockUrl = AppConfig::GetString("worldClockUrl");
     calendar->useWorldClockApi = AppConfig::GetBool("useWorldClockApi");

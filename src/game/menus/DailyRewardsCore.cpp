@@ -14,8 +14,12 @@ Routine DailyRewardsCore::InitializeDate() {
     // A frame first, so the panel beside this component listens before the clock is set.
     co_await NextFrame();
 
-    // 1. The clock, from the device or the world-clock service.
-    if (!useWorldClockApi) {
+    // 1. The clock, from the device or the world-clock service. No address switches the service
+    // off, as for every other server of the game.
+    if (useWorldClockApi && worldClockUrl.empty()) {
+        Log::Info("DailyRewards: no world-clock address is configured; the device clock is used");
+    }
+    if (!useWorldClockApi || worldClockUrl.empty()) {
         now = CalendarTime::DeviceNow();
         isInitialized = true;
     } else {
@@ -36,18 +40,15 @@ Routine DailyRewardsCore::GetWorldClock() {
     while (true) {
         std::string error;
         std::optional<CalendarTime> time;
-        if (worldClockUrl.empty()) {
-            error = "no world-clock address is configured";
-        } else {
-            const std::shared_ptr<WebRequest> request = WebRequest::Get(worldClockUrl, worldClockRequest);
-            co_await *request;
-            if (!request->succeeded()) {
-                error = request->error();
-            } else if (std::optional<WorldClock> reply = WorldClock::FromJson(request->text(), error)) {
-                time = CalendarTime::ParseExact(reply->currentDateTime, worldClockFMT);
-                if (time) worldClock = std::move(*reply);
-                else error = "currentDateTime \"" + reply->currentDateTime.substr(0, 64) + "\" does not read as " + worldClockFMT;
-            }
+        const std::shared_ptr<WebRequest> request = WebRequest::Get(worldClockUrl, worldClockRequest);
+        co_await *request;
+        if (!request->succeeded()) {
+            error = request->error();
+        } else if (std::optional<WorldClock> reply = WorldClock::FromJson(request->text(), error)) {
+            // A reply that does not read is a failed try like any other.
+            time = CalendarTime::ParseExact(reply->currentDateTime, worldClockFMT);
+            if (time) worldClock = std::move(*reply);
+            else error = "currentDateTime \"" + reply->currentDateTime.substr(0, 64) + "\" does not read as " + worldClockFMT;
         }
 
         if (time) {
