@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/GameScene.h"
+#include "content/adtest/AdTestScenes.h"
 #include "content/drivetest/DriveTestScene.h"
 #include "content/home/HomeScene.h"
 #include "content/sandbox/SandboxScene.h"
@@ -16,6 +17,8 @@ void RegisterGameScenes(SceneManager& scenes) {
     // Developer scenes sit far past the game's own build indices.
     scenes.Register("drivetest", 90, BuildDriveTestScene);
     scenes.Register("sandbox", 91, BuildSandboxScene);
+    scenes.Register("AdsTest", 92, BuildAdsTestScene);
+    scenes.Register("GamePlay", 93, BuildGamePlayTestScene);
 }
 
 } // namespace rs

@@ -2,6 +2,9 @@
 
 #include "content/localisation/LocalisedLabels.h"
 #include "game/ads/AdMob_QV.h"
+#include "game/ads/Data_QV.h"
+#include "game/ads/Lovin_QV.h"
+#include "game/ads/RewardedAdsController.h"
 #include "game/audio/SoundManager.h"
 #include "game/profile/DatabaseManager.h"
 #include "platform/core/GameObject.h"
@@ -49,6 +52,9 @@ void MakeSoundManager() {
 void EnsureLongLivedObjects() {
     if (!DatabaseManager::instance) MakeProfile();
     if (!AdMob_QV::instance) GameObject::Create("AdMob_QV")->AddComponent<AdMob_QV>();
+    if (!Lovin_QV::instance) GameObject::Create("Lovin_QV")->AddComponent<Lovin_QV>();
+    if (!RewardedAdsController::Instance) GameObject::Create("RewardedAdsController")->AddComponent<RewardedAdsController>();
+    if (!Data_QV::instance) GameObject::Create("Data_QV")->AddComponent<Data_QV>();
     if (!SoundManager::instance) MakeSoundManager();
     EnsureLocalisation();
 }

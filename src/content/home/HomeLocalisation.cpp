@@ -59,8 +59,6 @@ constexpr std::array homeLabels = {
     LabelKey{"LevelSelectionPanel/PlayButton", "home.drive"},
     LabelKey{"LoadingPanel/Title", "common.loading"},
     LabelKey{"StorePanel/Card/Title", "home.coinStore"},
-    LabelKey{"StorePanel/Card/Soon", "home.soon"},
-    LabelKey{"StorePanel/Card/CloseButton", "home.close"},
 };
 
 } // namespace

@@ -8,9 +8,9 @@
 #include "content/home/LevelSelectionPanel.h"
 #include "content/home/MainMenuPanels.h"
 #include "content/home/OnClick.h"
-#include "content/home/PlaceholderPanels.h"
 #include "content/home/SettingsPanel.h"
 #include "content/home/ShowroomPanel.h"
+#include "content/home/StorePanel.h"
 #include "content/hud/HudWidgets.h"
 #include "content/localisation/LocalisedLabels.h"
 #include "content/showroom/ShowroomRoom.h"
@@ -115,8 +115,7 @@ void BuildHomeScene() {
     BuildSettingsPanel(h);
     h.achievementsPanel =
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
-    // The store: a placeholder until its builder joins.
-    h.storePanel = BuildPlaceholderPanel(h.root, "StorePanel", "COIN STORE");
+    h.storePanel = BuildStorePanel(h.root, {h.coinsText, showroom.controller->coinsText.get()}).panel;
     BuildLoadingPanel(h);
     BuildQuitDialog(h);
     BuildPolicyDialog(h);

@@ -189,13 +189,26 @@ public:
     void RewardCoinPack();
     void FreeStickers();
     void RewardUser();
+    void WatchRewardedAd();
     void RateStars(int stars);
     void RateNow();
     void RateLater();
 
     void Reflect(FieldVisitor& visitor) override;
 
+    // What currentReward holds while an offer's video plays.
+    static constexpr int rewardRevival = 1;
+    static constexpr int rewardDouble = 2;
+    static constexpr int rewardSticker = 3;
+    static constexpr int rewardCoinPack = 4;
+    static constexpr int revivalSeconds = 60;
+    static constexpr int coinPackCoins = 1000;
+
 private:
+    void Offer(int reward);
+    void Revive();
+    void PayRewardTwiceMore();
+    void UnlockOfferedSticker();
     void StopClock();
     void ShowBalance();
     static int SecondsSinceStart();

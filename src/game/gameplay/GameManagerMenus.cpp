@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GameManager.h"
@@ -8,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/kits/FollowCamera.h"
+#include "platform/kits/PaintToolButton.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
@@ -81,11 +84,79 @@ Routine GameManager::ShowAdAndLoadScene(std::string sceneName) {
     SceneManager::LoadScene(sceneName);
 }
 
-void GameManager::AddTime() { Log::Warning("AddTime is not available yet"); }
-void GameManager::DoubleReward() { Log::Warning("DoubleReward is not available yet"); }
-void GameManager::RewardCoinPack() { Log::Warning("RewardCoinPack is not available yet"); }
-void GameManager::FreeStickers() { Log::Warning("FreeStickers is not available yet"); }
-void GameManager::RewardUser() { Log::Warning("RewardUser is not available yet"); }
+// ---- rewarded offers ---------------------------------------------------------------------
+
+void GameManager::Offer(int reward) {
+    static constexpr AnalyticsEvents::RewardedOffer offers[] = {
+        AnalyticsEvents::RewardedOffer::AddTime, AnalyticsEvents::RewardedOffer::DoubleReward,
+        AnalyticsEvents::RewardedOffer::FreeStickers, AnalyticsEvents::RewardedOffer::GameplayCoins};
+    const int index = reward == rewardRevival ? 0 : reward == rewardDouble ? 1 : reward == rewardSticker ? 2 : 3;
+    AnalyticsEvents::RewardedVideoAds(offers[index], RewardedAdsController::IsAvailable());
+    currentReward = reward;
+    WatchRewardedAd();
+}
+
+void GameManager::WatchRewardedAd() { RewardedAdsController::Watch(); }
+
+void GameManager::AddTime() { Offer(rewardRevival); }
+void GameManager::DoubleReward() { Offer(rewardDouble); }
+void GameManager::FreeStickers() { Offer(rewardSticker); }
+void GameManager::RewardCoinPack() { Offer(rewardCoinPack); }
+
+void GameManager::RewardUser() {
+    switch (currentReward) {
+    case rewardRevival: Revive(); break;
+    case rewardDouble: PayRewardTwiceMore(); break;
+    case rewardSticker: UnlockOfferedSticker(); break;
+    case rewardCoinPack:
+        if (DatabaseManager* profile = Profile("coin pack")) profile->AddCoins(coinPackCoins);
+        ShowBalance();
+        break;
+    default: Log::Warning("GameManager: a video was watched with no offer taken (", currentReward, "); nothing granted");
+    }
+}
+
+void GameManager::Revive() {
+    isGameOver = false;
+    Show(gameplayPanel, true, "gameplayPanel");
+    Show(missionFailPanel, false, "missionFailPanel");
+    if (followCamera) followCamera->SetEnabled(true);
+    else Log::Warning("GameManager: followCamera is not set");
+    if (timeLeft < revivalSeconds) timeLeft = revivalSeconds;
+    Show(vehicleObj, true, "vehicleObj");
+    StopClock();
+    timerCoroutine = StartCoroutine(Timer());
+}
+
+void GameManager::PayRewardTwiceMore() {
+    const int reward = levelInfo ? levelInfo->levelReward : levelReward;
+    if (DatabaseManager* profile = Profile("tripled reward")) {
+        for (int i = 0; i < 2; ++i) {
+            profile->AddCoins(coinsEarned);
+            profile->AddCoins(reward);
+        }
+    }
+    SetText(coinsEarnedText, "Coins Earned: " + std::to_string(3LL * coinsEarned), "coinsEarnedText");
+    SetText(levelCompleteRewardText, "Level Complete Reward: " + std::to_string(3LL * reward),
+            "levelCompleteRewardText");
+    SetText(coinsTextGameComplete, "Total Coins: " + std::to_string(Balance()), "coinsTextGameComplete");
+    Show(doubleRewardButton, false, "doubleRewardButton");
+}
+
+void GameManager::UnlockOfferedSticker() {
+    if (currentSticker < 0 || std::size_t(currentSticker) >= paintToolButtons.size() ||
+        !paintToolButtons[std::size_t(currentSticker)]) {
+        Log::Error("GameManager: no paint tool button ", currentSticker, " to unlock");
+        Show(freeStickerPanel, false, "freeStickerPanel");
+        return;
+    }
+    GameObject* tool = paintToolButtons[std::size_t(currentSticker)].get();
+    if (auto* button = tool->GetComponent<PaintToolButton>()) button->SetEnabled(true);
+    Transform* t = tool->transform();
+    if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
+    if (auto* offer = tool->GetComponent<Button>()) Destroy(offer);
+    Show(freeStickerPanel, false, "freeStickerPanel");
+}
 
 void GameManager::RateStars(int stars) {
     if (stars < 1 || stars > 5) {

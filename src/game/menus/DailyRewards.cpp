@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/AnalyticsEvents.h"
 #include "game/menus/DailyRewardsInterface.h"
 #include "game/menus/MainMenu.h"
@@ -141,11 +142,11 @@ void DailyRewards::Reset() {
 }
 
 void DailyRewards::WatchVideo() {
-    // The rewarded-video front end joins in a later build; until then no video is ever ready and
-    // the request stays pending, as it would after a failed video.
-    AnalyticsEvents::RewardedVideoAds(AnalyticsEvents::RewardedOffer::DoubleDailyReward, false);
+    AnalyticsEvents::RewardedVideoAds(AnalyticsEvents::RewardedOffer::DoubleDailyReward,
+                                      RewardedAdsController::IsAvailable());
+    // Set before the video, so its hand-back finds the calendar as the one to pay.
     Prefs::SetInt("IsDailyReward", 1);
-    Log::Warning("DailyRewards: no rewarded video can be shown in this build");
+    RewardedAdsController::Watch();
 }
 
 void DailyRewards::RewardUser() {

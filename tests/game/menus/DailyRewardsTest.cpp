@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/Data_QV.h"
 #include "game/menus/CalendarTime.h"
 #include "game/menus/DailyRewards.h"
 #include "game/menus/DailyRewardsInterface.h"
@@ -231,12 +232,16 @@ TEST_F(DailyRewardsTest, CoinDaysCanBeDoubledOnceVehicleDaysNot) {
         EXPECT_EQ(calendar->tempDay, c.day);
         EXPECT_EQ(ui->doubleRewardButton->activeSelf(), c.button) << "day " << c.day;
 
-        // The rewarded-video layer hands a finished video back to the calendar.
-        calendar->RewardUser();
+        // A finished video comes back through the hand-back, which pays the calendar while its
+        // doubling is pending.
+        Prefs::SetInt("IsDailyReward", 1);
+        EXPECT_EQ(Data_QV::RewardedAdWatched(), Data_QV::Receiver::DailyCalendar);
+        EXPECT_EQ(Prefs::GetInt("IsDailyReward"), 0);
         EXPECT_EQ(DatabaseManager::instance->GetCoins(), c.extraCoins) << "day " << c.day;
         EXPECT_EQ(ui->textReward->text(), c.text) << "day " << c.day;
         EXPECT_FALSE(ui->doubleRewardButton->activeSelf());
-        calendar->RewardUser();
+        Prefs::SetInt("IsDailyReward", 1);   // a video left pending from before
+        Data_QV::RewardedAdWatched();
         EXPECT_EQ(DatabaseManager::instance->GetCoins(), c.extraCoins) << "day " << c.day << ": one doubling per claim";
         Destroy(calendar->gameObject());
         Frames(1);
@@ -249,7 +254,8 @@ TEST_F(DailyRewardsTest, TheDoubleRewardButtonAsksForAVideoAndRemembersIt) {
     calendar->ClaimPrize();
     Recorder::Drain("analytics");
     calendar->WatchVideo();
-    EXPECT_EQ(Prefs::GetInt("IsDailyReward"), 1);
+    EXPECT_EQ(Prefs::GetInt("IsDailyReward"), 1) << "pending until a video comes back";
+    EXPECT_TRUE(Log::Contains("RewardedAdsController: none registered")) << "asked the video front end";
     const auto events = Recorder::Drain("analytics");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["name"], "rewarded_video_ads");

@@ -1,0 +1,168 @@
+#include <string>
+#include <vector>
+
+#include "game/GameTestSupport.h"
+#include "game/ads/Data_QV.h"
+#include "game/ads/Lovin_QV.h"
+#include "game/ads/RewardedAdsController.h"
+#include "game/menus/Store.h"
+#include "game/profile/DatabaseManager.h"
+#include "platform/core/SceneManager.h"
+#include "platform/media/AudioListener.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Toast.h"
+
+namespace rs::test {
+namespace {
+
+class RewardedVideo : public GameTest {
+protected:
+    RewardedVideo() {
+        Toast::Reset();
+        AudioListener::Reset();
+        Reachability::Force(true);
+        profile = Make<DatabaseManager>("Profile");
+        controller = Make<RewardedAdsController>("RewardedAds");
+    }
+    ~RewardedVideo() override {
+        Reachability::Force(std::nullopt);
+        AudioListener::Reset();
+        Toast::Reset();
+    }
+
+    // A home screen's store with a pack of one video asked for.
+    Store* MakeStore() {
+        Store* store = Make<Store>("StorePanel");
+        store->currentReward = 1;
+        return store;
+    }
+    Lovin_QV* MakeListener() { return Make<Lovin_QV>("Lovin_QV"); }
+    // Puts the test in a scene with that build index.
+    void InScene(int buildIndex) {
+        engine.scenes().Register("scene" + std::to_string(buildIndex), buildIndex, [] {});
+        ASSERT_TRUE(SceneManager::LoadScene(buildIndex));
+        Frames(1);
+    }
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        for (const nlohmann::json& t : Recorder::Peek("toasts")) out.push_back(t["text"].get<std::string>());
+        return out;
+    }
+
+    DatabaseManager* profile = nullptr;
+    RewardedAdsController* controller = nullptr;
+};
+
+TEST_F(RewardedVideo, TheFirstControllerStaysRegistered) {
+    Make<RewardedAdsController>("Another");
+    EXPECT_EQ(RewardedAdsController::Instance.get(), controller);
+}
+
+TEST_F(RewardedVideo, TheEngineServicesResultDecidesTheReward) {
+    struct Case {
+        RewardedAdsController::ShowResult result;
+        const char* log;
+        const char* toast;
+        int coins;
+    };
+    for (const Case& c : {Case{RewardedAdsController::ShowResult::Failed, "The ad failed to be shown.", "The ad failed to load", 0},
+                          Case{RewardedAdsController::ShowResult::Skipped, "The ad was skipped before reaching the end.",
+                               "try again to get reward", 0},
+                          Case{RewardedAdsController::ShowResult::Finished, "The ad was successfully shown.",
+                               "Reward has added", 1000}}) {
+        SCOPED_TRACE(c.log);
+        Recorder::Clear();
+        Log::ClearCapture();
+        profile->coins = 0;
+        Store* store = MakeStore();
+        controller->HandleShowResult(c.result);
+        EXPECT_TRUE(Log::Contains(c.log));
+        EXPECT_EQ(Toasts(), std::vector<std::string>{c.toast});
+        EXPECT_EQ(profile->GetCoins(), c.coins);
+        EXPECT_EQ(store->currentReward, 1) << "the selector is left as it was";
+        Destroy(store->gameObject());
+        Frames(1);
+    }
+}
+
+// Where a watched video goes outside a level: a pending daily doubling first, else the store.
+TEST_F(RewardedVideo, APendingDailyDoublingTakesTheVideoAndSpendsTheFlag) {
+    Store* store = MakeStore();
+    Prefs::SetInt("IsDailyReward", 1);
+    Data_QV::RewardedAdWatched();
+    EXPECT_EQ(Prefs::GetInt("IsDailyReward"), 0);
+    EXPECT_EQ(profile->GetCoins(), 0) << "the store pack is not paid";
+    Prefs::SetInt("IsDailyReward", 2);   // not pending
+    EXPECT_EQ(Data_QV::RewardedAdWatched(), Data_QV::Receiver::Store);
+    EXPECT_EQ(profile->GetCoins(), 1000);
+    EXPECT_EQ(store->currentReward, 1);
+}
+
+TEST_F(RewardedVideo, AHandBackWithNoReceiverLogsAndGrantsNothing) {
+    EXPECT_EQ(Data_QV::RewardedAdWatched(), Data_QV::Receiver::None);
+    EXPECT_TRUE(Log::Contains("no screen here takes its reward"));
+    EXPECT_EQ(profile->GetCoins(), 0);
+}
+
+TEST_F(RewardedVideo, ApprovedRewardTextsAllPayAndOddOnesWarn) {
+    struct Case {
+        const char* text;
+        std::size_t warnings;
+    };
+    Lovin_QV* listener = MakeListener();
+    Store* store = MakeStore();
+    int paid = 0;
+    for (const Case& c : {Case{"REWARDAPPROVEDINFO|25|Coins", 0}, Case{"REWARDAPPROVEDINFO|2.5|Coins", 0},
+                          Case{"REWARDAPPROVEDINFO", 1}, Case{"REWARDAPPROVEDINFO|25", 1},
+                          Case{"REWARDAPPROVEDINFO|lots|Coins", 1}, Case{"REWARDAPPROVEDINFO||Coins", 1}}) {
+        SCOPED_TRACE(c.text);
+        Log::ClearCapture();
+        AudioListener::SetVolume(0.0f);
+        listener->onAppLovinEventReceived(c.text);
+        paid += 1000;
+        EXPECT_EQ(profile->GetCoins(), paid);
+        EXPECT_EQ(WarningsContaining("Lovin_QV: reward event"), c.warnings);
+        EXPECT_EQ(AudioListener::volume(), 1.0f);
+        EXPECT_EQ(Prefs::GetString("a"), "rewarded ad is called");
+    }
+    EXPECT_EQ(store->currentReward, 1);
+}
+
+TEST_F(RewardedVideo, WithoutANetworkRouteEveryAppLovinEventIsDropped) {
+    InScene(1);
+    Lovin_QV* listener = MakeListener();
+    MakeStore();
+    listener->count = 5;
+    Reachability::Force(false);
+    listener->onAppLovinEventReceived("REWARDAPPROVEDINFO|1|Coins");
+    listener->onAppLovinEventReceived("DISPLAYEDINTER");
+    EXPECT_EQ(profile->GetCoins(), 0);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(listener->count, 5) << "not even the menu scene's reset";
+}
+
+TEST_F(RewardedVideo, AnAppLovinAdvertMutesTheGameWhileItShows) {
+    Lovin_QV* listener = MakeListener();
+    AudioListener::SetVolume(0.25f);   // the player's own level
+    for (auto [shown, hidden] : {std::pair{"DISPLAYEDINTER", "HIDDENINTER"}, std::pair{"VIDEOBEGAN", "VIDEOSTOPPED"}}) {
+        listener->onAppLovinEventReceived(shown);
+        EXPECT_EQ(AudioListener::volume(), 0.0f);
+        listener->onAppLovinEventReceived("LOADEDINTER");
+        EXPECT_EQ(AudioListener::volume(), 0.0f);
+        listener->onAppLovinEventReceived(hidden);
+        EXPECT_EQ(AudioListener::volume(), 1.0f);
+    }
+}
+
+TEST_F(RewardedVideo, FailedLoadsAreRetriedAHundredTimesOutsideTheMenu) {
+    Lovin_QV* listener = MakeListener();
+    InScene(2);
+    for (int i = 0; i < 101; ++i) listener->onAppLovinEventReceived("LOADFAILED");
+    EXPECT_EQ(listener->count, Lovin_QV::maxReloads);
+    InScene(1);
+    listener->onAppLovinEventReceived("LOADFAILED");
+    EXPECT_EQ(listener->count, 1) << "the menu scene starts the retries again";
+}
+
+} // namespace
+} // namespace rs::test
