@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/data/DailyRewardData.h"
+#include "content/home/DailyRewardsHost.h"
 #include "content/home/HomeScreen.h"
 #include "content/home/OnClick.h"
 #include "content/hud/HudWidgets.h"
@@ -178,6 +179,14 @@ void HoldBehindPolicy(const HomeScreen& h, Canvas& canvas) {
     });
 }
 
+// The calendar shows while this home screen is there.
+void HostOnHome(const HomeScreen& h, DailyRewardsInterface& ui) {
+    if (!h.canvas) return;
+    auto* host = h.canvas->AddComponent<DailyRewardsHost>();
+    host->calendarCanvas = ui.GetComponent<Canvas>();
+    host->calendar = &ui;
+}
+
 } // namespace
 
 GameObject* BuildDailyRewardsPanel(const HomeScreen& h) {
@@ -193,6 +202,7 @@ GameObject* BuildDailyRewardsPanel(const HomeScreen& h) {
         }
         WireOpenButton(h, *ui);
         if (Canvas* canvas = live->GetComponent<Canvas>()) HoldBehindPolicy(h, *canvas);
+        HostOnHome(h, *ui);
         return ui->dailyRewardPanel.get();
     }
 
@@ -212,6 +222,7 @@ GameObject* BuildDailyRewardsPanel(const HomeScreen& h) {
     BuildDecoration(*ui->dailyRewardPanel->AddComponent<DailyRewardStuff>());
     WireOpenButton(h, *ui);
     HoldBehindPolicy(h, *canvas);
+    HostOnHome(h, *ui);
     return ui->dailyRewardPanel.get();
 }
 
