@@ -1,6 +1,7 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/crosspromo/CrossPromoPanels.h"
 #include "content/home/AchievementsPanel.h"
 #include "content/home/DailyRewardsPanel.h"
 #include "content/home/HomeLocalisation.h"
@@ -115,6 +116,7 @@ void BuildHomeScene() {
     BuildSettingsPanel(h);
     h.achievementsPanel =
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
+    BuildHomePromotion(h.mainPanel->transform(), h.root);
     h.storePanel = BuildStorePanel(h.root, {h.coinsText, showroom.controller->coinsText.get()}).panel;
     BuildLoadingPanel(h);
     BuildQuitDialog(h);
