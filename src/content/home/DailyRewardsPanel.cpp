@@ -70,7 +70,7 @@ void BuildTile(Transform* row, DailyRewardsInterface& ui, const Reward& reward, 
 void BuildCalendar(Transform* root, DailyRewardsInterface& ui, const std::vector<Reward>& rewards) {
     GameObject* panel = Dialog("DailyRewardsPanel", root, {1140.0f, 520.0f}, "DAILY REWARDS");
     // See-through enough for the turning prizes behind it.
-    CardOf(panel)->gameObject()->GetComponent<Image>()->color.a = 0.72f;
+    CardOf(panel)->gameObject()->GetComponent<Image>()->color.a = 0.84f;
     Transform* card = CardOf(panel);
     Localise(card->Find("Title")->GetComponent<Text>(), "home.dailyRewards");
     ui.dailyRewardPanel = panel;
