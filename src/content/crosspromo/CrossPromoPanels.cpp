@@ -60,6 +60,7 @@ void PromoPanel(std::string_view feedName, Transform* parent, Vector2 anchor, Ve
                               "PLAY NOW", 24);
     Button* close = MakeButton("CloseButton", t, at::topRight, {-4.0f, -4.0f}, {36.0f, 36.0f}, palette::stop, "X", 20);
     HideOnClick(close, card->gameObject());
+    play->onClick.AddListener([] { MenuPanels::Click(); });
 
     auto* handler = GameObject::Create(feedName)->AddComponent<H>();
     handler->logOn = true;
@@ -95,6 +96,7 @@ ObjectTemplate EntryTemplate() {
         view->appName->minFontSize = 14;
         view->btn = MakeButton("GetButton", t, at::bottom, {0.0f, 14.0f}, {kEntrySize.x - 40.0f, 56.0f}, palette::go,
                                "GET", 26);
+        view->btn->onClick.AddListener([] { MenuPanels::Click(); });
     });
 }
 
