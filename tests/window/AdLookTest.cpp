@@ -92,8 +92,8 @@ TEST(AdLook, BannerInterstitialAndVideoAreDrawnWithTheirPictures) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (XvfbRun().empty()) {
-        std::cerr << "xvfb-run not found; the window tests are skipped\n";
+    if (VirtualDisplay::ServerPath().empty()) {
+        std::cerr << "Xvfb not found; the window tests are skipped\n";
         return skipCode;
     }
     return RUN_ALL_TESTS();
