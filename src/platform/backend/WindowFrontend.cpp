@@ -103,6 +103,12 @@ private:
         const bool keep = still || (lastStill_ && signature.drawsAnything());
         last_ = now;
         lastStill_ = still;
+        // Two seconds on the move (driving): pictures only a still world uses give their memory back.
+        movingFrames_ = keep ? 0 : movingFrames_ + 1;
+        if (movingFrames_ == 120) {
+            smoothed.Release();
+            if (!aa.smoothPass) raw.Release();
+        }
         if (!keep || !DrawStill(destination, aa, now, w, h)) DrawWorld(destination, aa, now, w, h);
         ui.Draw(w, h);
     }
@@ -170,6 +176,7 @@ private:
     const bool gles_;
     uint64_t last_ = 0;
     bool lastStill_ = false;
+    int movingFrames_ = 0;
 };
 
 // Automation lines from stdin, read on their own thread so the window keeps drawing while a
