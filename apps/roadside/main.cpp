@@ -21,6 +21,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/backend/AudioDevice.h"
+#include "platform/backend/GameWindow.h"
 #include "platform/media/SoundSynth.h"
 #include "platform/backend/WindowFrontend.h"
 #include "platform/core/Log.h"
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
     // The per-level player process the --autoplay run starts; not for people.
     cli.add_option("--autoplay-one", autoplayOne)->group("")->check(CLI::Range(0, rs::LevelData::kCount - 1));
     cli.add_flag("--dev", options.developer, "Developer keys: O fails the level, P snaps the car onto its spot");
+    std::string ads = "on";
+    cli.add_option("--ads", ads, "Adverts 'on' (default) or 'off' (no network fills any advert; for fast runs)")
+        ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--seed", options.trafficSeed, "Traffic seed, so a run plays the same again")->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
@@ -93,11 +97,14 @@ int main(int argc, char** argv) {
         // Bad arguments are a usage error, whatever CLI11's own code is.
         return 2;
     }
+    // Before any thread starts.
+    if (!options.headless) rs::GameWindow::PrepareEnvironment();
     if (windowOption->count() > 0 && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
         std::cerr << "--window: '" << windowSize << "' is not a size like 1280x720 (64 to 16384 each way)\n";
         return 2;
     }
     options.vsync = !noVsync;
+    options.adsOff = ads == "off";
     options.dataDir = dataDir;
     options.configFile = rs::DataFiles::Find(rs::AppConfig::fileName);
 
