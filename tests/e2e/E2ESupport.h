@@ -99,6 +99,14 @@ public:
         }
     }
     json Get(const std::string& target) { return Ok({{"cmd", "get"}, {"target", target}}).value("value", json()); }
+    // The daily calendar opens over the home screen once its clock is set. Tests of the other
+    // screens put it aside, claiming nothing, once it is up.
+    void SetAsideDailyRewards() {
+        for (int i = 0; i < 30 && !Send({{"cmd", "get"}, {"target", "DailyRewards.isInitialized"}}).value("value", false); ++i) {
+            Ok({{"cmd", "step"}, {"frames", 1}});
+        }
+        Ok({{"cmd", "set"}, {"target", "DailyRewards/DailyRewardsPanel:activeSelf"}, {"value", false}});
+    }
 
     int QuitAndWait() {
         Ok({{"cmd", "quit"}});
