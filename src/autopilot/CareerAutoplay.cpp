@@ -1,5 +1,7 @@
 #include "autopilot/CareerAutoplay.h"
 
+#include "autopilot/AdCloser.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -167,6 +169,8 @@ void CareerAutoplay::EndFrame() {
              ", step " + std::to_string(step_) + " (scene '" + SceneManager::GetActiveScene().name + "')");
         return;
     }
+    // An interstitial over the menus or the level: closed first, as a player must.
+    if (AdCloser::Blocking()) return;
     switch (stage_) {
     case Stage::Home: OnHome(); return;
     case Stage::Consent:

@@ -3,6 +3,7 @@
 // What the end-to-end tests share: a temporary data folder and one run of the real binary,
 // driven line by line through the automation protocol.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -125,6 +126,12 @@ private:
     static std::vector<std::string> Args(const fs::path& dataDir, std::vector<std::string> extra, bool automation) {
         std::vector<std::string> args = {ROADSIDE_BINARY, "--headless", "--data-dir", dataDir.string()};
         if (automation) args.push_back("--automation");
+        // Interstitials would cover the screens these tests drive; a test of adverts asks for
+        // them with --ads on.
+        if (std::find(extra.begin(), extra.end(), "--ads") == extra.end()) {
+            args.push_back("--ads");
+            args.push_back("off");
+        }
         for (auto& e : extra) args.push_back(std::move(e));
         return args;
     }

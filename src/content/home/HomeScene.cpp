@@ -1,6 +1,7 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/ads/AdsSetup.h"
 #include "content/crosspromo/CrossPromoPanels.h"
 #include "content/home/AchievementsPanel.h"
 #include "content/home/DailyRewardsPanel.h"
@@ -119,6 +120,9 @@ void BuildHomeScene() {
     BuildHomePromotion(h.mainPanel->transform(), h.root);
     h.storePanel = BuildStorePanel(h.root, {h.coinsText, showroom.controller->coinsText.get()}).panel;
     BuildLoadingPanel(h);
+    PlaceAdCaller(h.mainPanel, AdLocation::MainMenu);
+    PlaceAdCaller(h.vehicleSelectionPanel, AdLocation::Selection);
+    PlaceAdCaller(h.levelSelectionPanel, AdLocation::Selection);
     BuildQuitDialog(h);
     BuildPolicyDialog(h);
 
