@@ -54,6 +54,7 @@ private:
     void OnResult();
     void OnLeaving();
 
+    bool TakeDailyReward();
     bool ChangeLanguage();
     bool ClaimAchievements();
     bool WantsHome() const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/LongLivedObjects.h"
+#include "content/ads/NativeAdPanel.h"
 #include "content/home/OnClick.h"
 #include "content/hud/HudWidgets.h"
 #include "game/ads/AdsTest_QV.h"
@@ -71,6 +72,7 @@ void BuildAdsTestScene() {
     OnClick(pageButton("MainMenuButton", 0, "MAIN MENU PAGE"), *test, [](AdsTest_QV& t) { t.BtnMainMenu(); });
     OnClick(pageButton("SelectionButton", 1, "SELECTION PAGE"), *test, [](AdsTest_QV& t) { t.BtnSelection(); });
     OnClick(pageButton("GamePlayButton", 2, "TEST LEVEL"), *test, [](AdsTest_QV& t) { t.BtnGamePlay(); });
+    BuildNativeAdPanel(root);
 }
 
 void BuildGamePlayTestScene() {

@@ -29,7 +29,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    bool ok() const { return ok_; }
+    // Compiles the passes' programs (once; a draw does it when nothing did before). False when
+    // they do not build on this driver: the world is then not drawn.
+    bool Build();
     // Draws into the framebuffer bound now, which is `width` x `height` pixels.
     void Draw(int width, int height);
     GpuCache& cache() { return cache_; }
@@ -54,6 +56,7 @@ private:
         GlProgram program;
         int model = -1, normal = -1, color = -1, uv = -1, viewProj = -1, lightViewProj = -1, shadowTexel = -1;
         int towardLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fog = -1;
+        int cutout = -1;   // textured variants: whether the alpha is a cut-out's
         long pass = -1;   // the camera pass its frame values were last set for
     };
     // Null when that variant does not build on this driver.
@@ -74,6 +77,7 @@ private:
 
     bool gles_;
     bool ok_ = false;
+    bool built_ = false;
     GpuCache cache_;
     std::array<std::unique_ptr<LitVariant>, 6> lit_;
     long pass_ = 0;
@@ -93,6 +97,7 @@ private:
     std::vector<TextMeshLabel*> textLabels_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<const Item*> opaque_, transparent_, shadowCasters_;
+    std::vector<const Item*> coverage_;   // cut-outs drawn alpha-to-coverage
     uint64_t shadowSignature_ = 0;   // what the shadow map was last drawn from
 };
 
