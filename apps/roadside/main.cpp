@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     // The per-level player process the --autoplay run starts; not for people.
     cli.add_option("--autoplay-one", autoplayOne)->group("")->check(CLI::Range(0, rs::LevelData::kCount - 1));
     cli.add_flag("--dev", options.developer, "Developer keys: O fails the level, P snaps the car onto its spot");
+    std::string ads = "on";
+    cli.add_option("--ads", ads, "Adverts 'on' (default) or 'off' (no network fills any advert; for fast runs)")
+        ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--seed", options.trafficSeed, "Traffic seed, so a run plays the same again")->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
@@ -98,6 +101,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.vsync = !noVsync;
+    options.adsOff = ads == "off";
     options.dataDir = dataDir;
     options.configFile = rs::DataFiles::Find(rs::AppConfig::fileName);
 

@@ -1,12 +1,13 @@
 #pragma once
 
-// The game tests' fixture: an engine per test, a fresh in-memory settings store, and empty
-// recorder channels.
+// The game tests' fixture: an engine per test, a fresh in-memory settings store, empty
+// recorder channels and the simulated ad networks attached.
 
 #include <string>
 
 #include "platform/core/EngineTestSupport.h"
 #include "platform/core/Recorder.h"
+#include "platform/sdk/ads/AdNetworks.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/Prefs.h"
 
@@ -17,8 +18,15 @@ protected:
     GameTest() {
         Prefs::Use(&store);
         Recorder::Clear();
+        // The simulated ad networks answer in this engine's frames, starting from their defaults.
+        AdNetworks::Instance().Reset();
+        engine.AddSystem(&AdNetworks::Instance());
     }
-    ~GameTest() override { Prefs::Use(nullptr); }
+    ~GameTest() override {
+        engine.RemoveSystem(&AdNetworks::Instance());
+        AdNetworks::Instance().Reset();
+        Prefs::Use(nullptr);
+    }
 
     // A new object carrying T, configured inside a build so its Awake sees the fields.
     template <class T, class F> static T* Make(const std::string& name, F&& configure) {

@@ -38,6 +38,10 @@ const std::vector<Key>& Keys() {
         {"adMobNative", "", true},
         {"applovinSdkKey", "", true},
         {"engineAdsId", "", true},
+        {"adMobTestDevice", "", true},
+        // The simulated ad networks' fill, latency, videos and creatives; read by AdNetworks,
+        // which checks each field and keeps its default for a bad one.
+        {"ads", json::object(), false},
     };
     return keys;
 }
@@ -65,6 +69,7 @@ const char* TypeName(const json& j) {
     if (j.is_number_integer()) return "an integer";
     if (j.is_number()) return "a number";
     if (j.is_boolean()) return "true or false";
+    if (j.is_object()) return "an object";
     return "something else";
 }
 
@@ -79,6 +84,7 @@ bool Fits(const json& fallback, const json& value) {
         return v >= INT32_MIN && v <= INT32_MAX;
     }
     if (fallback.is_number()) return value.is_number();
+    if (fallback.is_object()) return value.is_object();
     return false;
 }
 
@@ -176,6 +182,11 @@ int AppConfig::GetInt(std::string_view key) {
 double AppConfig::GetFloat(std::string_view key) {
     const json& v = Read(key, [](const json& j) { return j.is_number(); }, "a number");
     return v.is_number() ? v.get<double>() : 0.0;
+}
+
+nlohmann::json AppConfig::GetObject(std::string_view key) {
+    const json& v = Read(key, [](const json& j) { return j.is_object(); }, "an object");
+    return v.is_object() ? v : json::object();
 }
 
 bool AppConfig::GetBool(std::string_view key) {

@@ -31,6 +31,8 @@ public:
     static int GetInt(std::string_view key);
     static double GetFloat(std::string_view key);
     static bool GetBool(std::string_view key);
+    // A section of settings (the "ads" section); an empty object when it is not one.
+    static nlohmann::json GetObject(std::string_view key);
 
     // Tests and automation; the same checks as a file. False (with an error line) when refused.
     static bool Set(std::string_view key, const nlohmann::json& value);

@@ -17,6 +17,7 @@ struct AppOptions {
     bool automation = false;  // JSON-lines commands on stdin, replies on stdout
     bool logToStderr = true;
     bool developer = false;   // --dev: developer shortcuts on
+    bool adsOff = false;      // --ads off: no ad network fills anything
     long trafficSeed = -1;    // --seed: the traffic's seed, so a run can be played again (< 0: the scene's own)
     // Windowed runs only.
     int windowWidth = 1280;

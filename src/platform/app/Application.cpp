@@ -24,6 +24,7 @@
 #include "platform/sdk/AnalyticsDelivery.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/RemoteSettings.h"
+#include "platform/sdk/ads/AdNetworks.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -60,12 +61,16 @@ Application::Application(AppOptions options)
     // Finished web requests are handed back right after input, before anything updates.
     engine_.AddSystem(&HttpClient::Instance());
     engine_.AddSystem(storeSystem_.get());
+    // The ad networks answer at the start of a frame, before anything updates.
+    AdNetworks::Instance().Reset();
+    engine_.AddSystem(&AdNetworks::Instance());
     if (!physicsWorld) physicsWorld = std::make_unique<PhysicsWorld>();
     engine_.AddSystem(physicsWorld.get());
     automation_ = std::make_unique<AutomationServer>([this] { RunFrame(); }, 1.0f / float(options_.fps));
     // Tools click through the pointer's own hit test, so a covered button refuses for them too.
     automation_->SetClickHandler(ClickAsPlayer);
     automation_->Register("net", [](const nlohmann::json& request) { return NetCommand(request); });
+    automation_->Register("ads", [](const nlohmann::json& request) { return AdNetworks::Instance().Command(request); });
     // The engine-wide settings no component holds: what the menus set for the whole game.
     automation_->Register("engine", [](const nlohmann::json&) {
         return nlohmann::json{{"ok", true},
@@ -92,6 +97,7 @@ Application::~Application() {
     Shutdown();
     engine_.RemoveSystem(physicsWorld.get());
     engine_.RemoveSystem(&HttpClient::Instance());
+    engine_.RemoveSystem(&AdNetworks::Instance());
     physicsWorld.reset();
 }
 
@@ -113,6 +119,11 @@ bool Application::Start() {
     Log::Info("Roadside starting; data folder ", folder->string());
     AppConfig::Load(options_.configFile, *folder / AppConfig::fileName);
     RemoteSettings::Start(*folder, AppConfig::GetString("remoteSettingsUrl"));
+    AdNetworks::Instance().Configure(AppConfig::GetObject("ads"));
+    if (options_.adsOff) {
+        AdNetworks::Instance().SetFillEverywhere(false);
+        Log::Info("Ads: --ads off; no network fills an advert");
+    }
     if (std::string collector = AppConfig::GetString("analyticsCollectorUrl"); !collector.empty()) {
         AnalyticsDelivery::Settings settings;
         settings.collectorUrl = std::move(collector);

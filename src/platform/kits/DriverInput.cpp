@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/kits/DriveButton.h"
 #include "platform/kits/SteeringWheel.h"
+#include "platform/sdk/ads/AdNetworks.h"
 
 namespace rs {
 
@@ -80,7 +81,8 @@ void DriverInput::SetTiltSensitivity(float perG) {
 
 DriverCommand DriverInput::Read() {
     DriverCommand c;
-    if (!enabled_) return c;
+    // A full-screen advert takes the player's hands off the car.
+    if (!enabled_ || AdNetworks::Instance().coversScreen()) return c;
     float steer = 0.0f;
 
     // Keyboard, every mode.
