@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/TripleCoinsOffer.h"
 #include "game/gameplay/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -210,20 +211,23 @@ int AutoplayRunner::RunOne(Application& app, int level, int levelCount, long see
     // Set up before the first START, as a fresh game would be: the same seed, the same traffic.
     if (seed >= 0 && gm->aIContoller) gm->aIContoller->seed = uint32_t(seed);
     const std::string type = CurrentLevelType();
-    const double limit = Time::unscaledTimeAsDouble() + double(gm->levelInfo->levelTime) + 30.0;
+    double limit = Time::unscaledTimeAsDouble() + double(gm->levelInfo->levelTime) + 30.0;
 
     Autopilot pilot;
     const float dt = Time::unscaledDeltaTime() > 0.0f ? Time::unscaledDeltaTime() : 1.0f / 60.0f;
     int secondsLeft = -1;
+    TripleCoinsOffer offer;
     while (!Application::signalled() && Time::unscaledTimeAsDouble() < limit) {
         gm = GameManager::instance;
         if (!gm) break;
         if (gm->isGameOver && secondsLeft < 0) {
             secondsLeft = gm->timeLeft;
             pilot.ReleaseAll();
+            // Time for the win panel's count-up and its offer's video.
+            limit = std::max(limit, Time::unscaledTimeAsDouble() + 40.0);
         }
         if (gm->isGameOver) {
-            if (LevelShowsResult()) break;
+            if (LevelShowsResult() && offer.Tick(dt)) break;
         } else {
             pilot.Tick(dt);
         }
