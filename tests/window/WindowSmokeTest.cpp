@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "support/Subprocess.h"
+#include "window/CloseWindow.h"
 #include "window/WindowTestSupport.h"
 
 using namespace rs::test::window;
@@ -22,6 +25,12 @@ int RunToEnd(std::vector<std::string> args, const fs::path& errPath) {
     p.CloseStdin();
     p.ReadAll(std::chrono::seconds(30));
     return p.Wait(std::chrono::seconds(30)).value_or(-1000);
+}
+
+json Ask(Subprocess& game, const json& command) {
+    if (!game.WriteLine(command.dump())) return {{"ok", false}, {"error", "game gone"}};
+    const auto line = game.ReadLine(std::chrono::seconds(60));
+    return line ? json::parse(*line, nullptr, false) : json{{"ok", false}, {"error", "no reply"}};
 }
 
 } // namespace
@@ -154,6 +163,41 @@ TEST(WindowSmoke, BadWindowSizesAreUsageErrors) {
                                   dir.path / "err.txt");
         EXPECT_EQ(code, 2) << "--window '" << size << "': " << ReadText(dir.path / "err.txt");
     }
+}
+
+// Closing the window ends the run like quit does: the running level's play time is banked.
+TEST(WindowSmoke, ClosingTheWindowBanksTheLevelsPlayTime) {
+    TempDir dir;
+    const fs::path data = dir.path / "data", where = dir.path / "display.txt";
+    {
+        // The X server's address and key, written by a shell inside xvfb-run, for the close.
+        Subprocess game({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", "/bin/sh", "-c",
+                         "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$0\"; exec \"$@\"", where.string(),
+                         ROADSIDE_BINARY, "--automation", "--data-dir", data.string()},
+                        (dir.path / "err.txt").string());
+        for (const auto& [key, value] : {std::pair<const char*, int>{"Mode", 1}, {"CurrentLevel", 3}, {"LevelsUnlocked", 3}}) {
+            ASSERT_EQ(Ask(game, {{"cmd", "pref"}, {"op", "set"}, {"key", key}, {"type", "int"}, {"value", value}})["ok"], true)
+                << ReadText(dir.path / "err.txt");
+        }
+        ASSERT_EQ(Ask(game, {{"cmd", "load"}, {"scene", "game"}})["name"], "game") << ReadText(dir.path / "err.txt");
+        Ask(game, {{"cmd", "step"}, {"frames", 30}});
+        ASSERT_EQ(Ask(game, {{"cmd", "click"}, {"path", "Canvas/ObjectivePanel/Card/StartButton"}})["ok"], true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+        std::stringstream lines(ReadText(where));
+        std::string display, authority;
+        std::getline(lines, display);
+        std::getline(lines, authority);
+        ASSERT_FALSE(display.empty()) << "no display recorded";
+        if (!authority.empty()) ::setenv("XAUTHORITY", authority.c_str(), 1);
+        ASSERT_TRUE(CloseWindowNamed(display, "Roadside")) << "no window called Roadside on " << display;
+        EXPECT_EQ(game.Wait(std::chrono::seconds(60)).value_or(-1000), 0) << ReadText(dir.path / "err.txt");
+    }
+    Subprocess again({ROADSIDE_BINARY, "--headless", "--automation", "--data-dir", data.string()},
+                     (dir.path / "err2.txt").string());
+    const json time = Ask(again, {{"cmd", "pref"}, {"op", "get"}, {"key", "GameTime"}, {"type", "int"}});
+    EXPECT_GE(time.value("value", -1), 2) << time.dump() << ReadText(dir.path / "err.txt");
+    Ask(again, {{"cmd", "quit"}});
+    EXPECT_EQ(again.Wait(std::chrono::seconds(30)).value_or(-1000), 0);
 }
 
 int main(int argc, char** argv) {

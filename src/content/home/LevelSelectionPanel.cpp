@@ -10,6 +10,7 @@
 #include "content/data/LevelData.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MenuPanels.h"
+#include "platform/ui/FocusPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/media/AnimationClip.h"
@@ -119,6 +120,7 @@ std::shared_ptr<AnimatorController> LevelHighlightController() {
 
 void BuildLevelSelectionPanel(HomeScreen& h) {
     h.levelSelectionPanel = Fill("LevelSelectionPanel", h.root);
+    h.levelSelectionPanel->AddComponent<FocusPanel>();
     Transform* panel = h.levelSelectionPanel->transform();
     h.levelSelectionPanel->AddComponent<Image>()->color = Color(0.04f, 0.06f, 0.12f, 0.96f);
     Label("Title", panel, at::top, {0.0f, -24.0f}, {800.0f, 70.0f}, "CHOOSE A LEVEL", 52,

@@ -5,6 +5,7 @@
 #include "content/home/HomeScreen.h"
 #include "content/hud/HudWidgets.h"
 #include "game/menus/MenuPanels.h"
+#include "platform/ui/FocusPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -70,6 +71,7 @@ Dropdown* LanguageChooser(Transform* parent) {
 
 void BuildMainPage(HomeScreen& h) {
     h.mainPanel = Fill("MainPanel", h.root);
+    h.mainPanel->AddComponent<FocusPanel>();
     Transform* page = h.mainPanel->transform();
 
     h.coinsText = Chip("CoinsBox", page, {20.0f, -20.0f}, 220.0f, "COINS", palette::coin);

@@ -7,6 +7,7 @@
 #include "content/showroom/ShowroomRoom.h"
 #include "game/menus/VehicleSelection.h"
 #include "game/stations/CameraRotate.h"
+#include "platform/ui/FocusPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/DragArea.h"
@@ -114,6 +115,7 @@ void Configure(VehicleSelection& s, const ShowroomRoom& room) {
 ShowroomPanel BuildShowroomPanel(Transform* canvas, const ShowroomRoom& room) {
     ShowroomPanel out;
     out.panel = Fill("VehicleSelectionPanel", canvas);
+    out.panel->AddComponent<FocusPanel>();
     Transform* screen = out.panel->transform();
     BuildScope build;   // the controller's Awake sees every field below
     VehicleSelection* s = out.panel->AddComponent<VehicleSelection>();

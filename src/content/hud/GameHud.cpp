@@ -11,6 +11,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/stations/KeyboardDriveInput.h"
+#include "platform/ui/FocusPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/kits/DriveButton.h"
@@ -288,6 +289,7 @@ void BuildServicePlaceholders(GameHud& h, Transform* canvas) {
 
     // The makeover's tool bar sits on the right so the orbit camera keeps the rest of the screen.
     h.paintPanel = Fill("PaintPanel", canvas);
+    h.paintPanel->AddComponent<FocusPanel>();
     BuildPaintDragBand(h, h.paintPanel->transform());
     Image* bar = Box("ToolBar", h.paintPanel->transform(), at::right, {-20.0f, 0.0f}, {220.0f, 600.0f}, palette::card);
     Label("Title", bar->transform(), at::top, {0.0f, -16.0f}, {200.0f, 40.0f}, "MAKEOVER", 30,

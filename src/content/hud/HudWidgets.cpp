@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/FocusPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -88,6 +89,7 @@ Image* Bar(std::string_view name, Transform* parent, Vector2 anchor, Vector2 off
 
 GameObject* Dialog(std::string_view name, Transform* parent, Vector2 size, std::string_view title, Color titleColor) {
     GameObject* dialog = Fill(name, parent);
+    dialog->AddComponent<FocusPanel>();
     // The backdrop takes the pointer, so nothing of the driving screen is pressed through it.
     auto* backdrop = dialog->AddComponent<Image>();
     backdrop->color = palette::backdrop;

@@ -5,6 +5,7 @@
 
 #include "content/world/WorldKit.h"
 #include "game/stations/Blades.h"
+#include "game/stations/LiftSaddles.h"
 #include "game/stations/TyreShop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -26,23 +27,32 @@ constexpr float kToolX = 2.7f;
 constexpr float kPipeX = 3.3f;
 constexpr float kAxleZ = 1.35f;
 constexpr float kHubY = 0.4f;
+constexpr float kLiftHeight = 1.9f;
+
+// Where the lift arms' pivots sit across the lift, folded in and slid out under the sills.
+constexpr float kArmIn = 0.15f;
+constexpr float kArmOut = 0.4f;
+constexpr float kArmZ = 1.1f;      // the saddles stand under the sills, inside the wheelbase
+constexpr float kArmReach = 0.3f;  // from an arm's pivot out to its saddle
 
 std::shared_ptr<AnimatorController> LiftController() {
-    // "open" swings the lift's arms out under the sills and raises the pad a touch; closed folds
+    // "open" slides the lift's arms out under the sills and raises the pad a touch; closed tucks
     // them back in.
     static const std::shared_ptr<AnimatorController> controller = [] {
+        const Vector3 leftIn{-kArmIn, 0.06f, 0.0f}, leftOut{-kArmOut, 0.06f, 0.0f};
+        const Vector3 rightIn{kArmIn, 0.06f, 0.0f}, rightOut{kArmOut, 0.06f, 0.0f};
         auto closed = std::make_shared<AnimationClip>("LiftClosed", 0.5f, false);
-        closed->AddKey("ArmLeft", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, 35.0f, 0.0f})
-            .AddKey("ArmLeft", AnimatedProperty::LocalEulerAngles, 0.5f, {0.0f, 0.0f, 0.0f})
-            .AddKey("ArmRight", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, -35.0f, 0.0f})
-            .AddKey("ArmRight", AnimatedProperty::LocalEulerAngles, 0.5f, {0.0f, 0.0f, 0.0f})
+        closed->AddKey("ArmLeft", AnimatedProperty::LocalPosition, 0.0f, leftOut)
+            .AddKey("ArmLeft", AnimatedProperty::LocalPosition, 0.5f, leftIn)
+            .AddKey("ArmRight", AnimatedProperty::LocalPosition, 0.0f, rightOut)
+            .AddKey("ArmRight", AnimatedProperty::LocalPosition, 0.5f, rightIn)
             .AddKey("Pad", AnimatedProperty::LocalPosition, 0.0f, {0.0f, 0.12f, 0.0f})
             .AddKey("Pad", AnimatedProperty::LocalPosition, 0.5f, {0.0f, 0.04f, 0.0f});
         auto open = std::make_shared<AnimationClip>("LiftOpen", 0.5f, false);
-        open->AddKey("ArmLeft", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, 0.0f, 0.0f})
-            .AddKey("ArmLeft", AnimatedProperty::LocalEulerAngles, 0.5f, {0.0f, 35.0f, 0.0f})
-            .AddKey("ArmRight", AnimatedProperty::LocalEulerAngles, 0.0f, {0.0f, 0.0f, 0.0f})
-            .AddKey("ArmRight", AnimatedProperty::LocalEulerAngles, 0.5f, {0.0f, -35.0f, 0.0f})
+        open->AddKey("ArmLeft", AnimatedProperty::LocalPosition, 0.0f, leftIn)
+            .AddKey("ArmLeft", AnimatedProperty::LocalPosition, 0.5f, leftOut)
+            .AddKey("ArmRight", AnimatedProperty::LocalPosition, 0.0f, rightIn)
+            .AddKey("ArmRight", AnimatedProperty::LocalPosition, 0.5f, rightOut)
             .AddKey("Pad", AnimatedProperty::LocalPosition, 0.0f, {0.0f, 0.04f, 0.0f})
             .AddKey("Pad", AnimatedProperty::LocalPosition, 0.5f, {0.0f, 0.12f, 0.0f});
         auto c = std::make_shared<AnimatorController>("TyreLift");
@@ -62,14 +72,25 @@ GameObject* Lift(Transform* rig) {
     GameObject* pad = GameObject::Create("Pad", lift->transform());
     pad->transform()->SetLocalPosition({0.0f, 0.04f, 0.0f});
     Show(pad, MeshBuilder::Box({0.9f, 0.05f, 3.6f}, palette::tyreOrange));
+    auto* saddles = lift->AddComponent<LiftSaddles>();
     for (int side = 0; side < 2; ++side) {
+        const float out = side == 0 ? -1.0f : 1.0f;
         GameObject* arm = GameObject::Create(side == 0 ? "ArmLeft" : "ArmRight", lift->transform());
-        arm->transform()->SetLocalPosition({side == 0 ? -0.5f : 0.5f, 0.06f, 0.0f});
-        const float out = side == 0 ? -0.6f : 0.6f;
+        arm->transform()->SetLocalPosition({out * kArmIn, 0.06f, 0.0f});
         Show(arm, MeshBuilder()
-                      .AddBox({1.2f, 0.08f, 0.16f}, palette::dark, {{out, 0.0f, 1.2f}})
-                      .AddBox({1.2f, 0.08f, 0.16f}, palette::dark, {{out, 0.0f, -1.2f}})
+                      .AddBox({kArmReach + 0.1f, 0.08f, 0.16f}, palette::dark, {{out * kArmReach * 0.5f, 0.0f, kArmZ}})
+                      .AddBox({kArmReach + 0.1f, 0.08f, 0.16f}, palette::dark, {{out * kArmReach * 0.5f, 0.0f, -kArmZ}})
                       .Build("LiftArm"));
+        // A rubber-topped post at each arm's end; LiftSaddles stretches it up to the car.
+        for (float z : {kArmZ, -kArmZ}) {
+            GameObject* saddle = GameObject::Create("Saddle", arm->transform());
+            saddle->transform()->SetLocalPosition({out * kArmReach, 0.04f, z});
+            Show(saddle, MeshBuilder()
+                             .AddBox({0.14f, 0.92f, 0.14f}, palette::tyreOrange, {{0.0f, 0.46f, 0.0f}})
+                             .AddBox({0.22f, 0.08f, 0.22f}, palette::dark, {{0.0f, 0.96f, 0.0f}})
+                             .Build("LiftSaddle"));
+            saddles->saddles.emplace_back(saddle->transform());
+        }
     }
     auto* animator = lift->AddComponent<Animator>();
     animator->SetController(LiftController());
@@ -136,6 +157,9 @@ TyreShop* BuildTyreShopRig(Transform* rig) {
     shop->rearLeftPipe = Pipe(rig, "RearLeftPipe", -kPipeX, -kAxleZ - 0.3f);
     shop->rearRightPipe = Pipe(rig, "RearRightPipe", kPipeX, -kAxleZ - 0.3f);
     shop->tyresAnimator = lift->GetComponent<Animator>();
+    // The shed's roof is 5 m up and the end camera looks down from under it: the tyres rise to
+    // head height, above the car, where the camera keeps them in view.
+    shop->liftHeight = kLiftHeight;
     shop->SetEnabled(false);
     return shop;
 }

@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kStep = 0.05f;      // units a tool or hose moves at the end of each frame
 constexpr int kStepsPerMove = 100;  // frames of each approach, lift and lowering
-constexpr float kLift = 5.0f;
 
 void MoveToward(Transform* object, const Vector3& target) {
     if (object) object->SetPosition(Vector3::MoveTowards(object->position(), target, kStep));
@@ -134,7 +133,7 @@ Routine TyreShop::Sequence() {
     co_await waitOneSec;
 
     // 6. Lift; the hoses stay at the wheels.
-    RaiseToolTargets(kLift);
+    RaiseToolTargets(liftHeight);
     for (int i = 0; i < kStepsPerMove; ++i) {
         co_await waitFrame;
         StepTools();
@@ -144,7 +143,7 @@ Routine TyreShop::Sequence() {
     co_await waitOneSec;
 
     // 7. Lower.
-    RaiseToolTargets(-kLift);
+    RaiseToolTargets(-liftHeight);
     for (int i = 0; i < kStepsPerMove; ++i) {
         co_await waitFrame;
         StepTools();
@@ -184,6 +183,7 @@ void TyreShop::Reflect(FieldVisitor& visitor) {
     visitor.Field("rearLeftPipe", rearLeftPipe);
     visitor.Field("rearRightPipe", rearRightPipe);
     visitor.Field("tyresAnimator", tyresAnimator);
+    visitor.Field("liftHeight", liftHeight, 0.0, 20.0);
     visitor.Field("frontLeftPos", frontLeftPos);
     visitor.Field("frontRightPos", frontRightPos);
     visitor.Field("rearLeftPos", rearLeftPos);

@@ -27,6 +27,8 @@ public:
     Ref<Transform> frontLeftObj, rearLeftObj, frontRightObj, rearRightObj;
     Ref<Transform> frontLeftPipe, frontRightPipe, rearLeftPipe, rearRightPipe;
     Ref<Animator> tyresAnimator;
+    // How far the tools lift the tyres off and back down again.
+    float liftHeight = 5.0f;
     WaitForSeconds waitOneSec{1.0f};
     EndOfFrame waitFrame;
     Vector3 frontLeftPos, frontRightPos, rearLeftPos, rearRightPos;

@@ -11,5 +11,8 @@ class GameObject;
 // widget covers the button's centre (naming it), and otherwise presses and releases at that
 // centre through the event system. Returns the reason for a refusal; empty when it clicked.
 std::string ClickAsPlayer(GameObject& target);
+// The same checks for a button without pressing it: empty when a player could click it now.
+// Lays nothing out; the caller runs Canvas::LayoutAll first.
+std::string WhyButtonCannotBeClicked(GameObject& target);
 
 } // namespace rs

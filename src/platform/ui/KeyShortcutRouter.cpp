@@ -4,17 +4,37 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/core/GameObjectImpl.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ClickAsPlayer.h"
 
 namespace rs {
 
+namespace {
+
+FocusMove MoveAsked() {
+    auto pressed = [](KeyCode key, GamepadButton pad) {
+        return Input::GetKeyDown(key) || Input::GetGamepadButtonDown(pad);
+    };
+    if (pressed(KeyCode::UpArrow, GamepadButton::DpadUp)) return FocusMove::Up;
+    if (pressed(KeyCode::DownArrow, GamepadButton::DpadDown)) return FocusMove::Down;
+    if (pressed(KeyCode::LeftArrow, GamepadButton::DpadLeft)) return FocusMove::Left;
+    if (pressed(KeyCode::RightArrow, GamepadButton::DpadRight)) return FocusMove::Right;
+    return FocusMove::None;
+}
+
+} // namespace
+
 void KeyShortcutRouter::Update() {
+    focus_.Update(MoveAsked(), Input::GetMouseButtonDown(0));
     const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetGamepadButtonDown(GamepadButton::A);
     const bool cancel = Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::B) ||
                         Input::GetGamepadButtonDown(GamepadButton::Start);
-    if (submit) Press(KeyRole::Submit);
+    if (submit) {
+        if (GameObject* focused = focus_.shown()) ClickAsPlayer(*focused);
+        else Press(KeyRole::Submit);
+    }
     // Both at once is a fumble; the way back wins only when nothing was submitted.
     else if (cancel) Press(KeyRole::Cancel);
 }
@@ -35,5 +55,12 @@ std::string KeyShortcutRouter::Press(KeyRole role) {
     }
     return {};
 }
+
+void KeyShortcutRouter::Reflect(FieldVisitor& v) {
+    Behaviour::Reflect(v);
+    v.ReadOnly("focused", focus_.focusedPath());
+}
+
+void KeyShortcutRouter::ReflectState(FieldVisitor& v) { v.ReadOnly("focused", focus_.focusedPath()); }
 
 } // namespace rs

@@ -13,7 +13,10 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelInfo.h"
 #include "platform/core/Transform.h"
+#include "game/stations/LiftSaddles.h"
+#include "game/stations/TyreShop.h"
 #include "platform/kits/FollowCamera.h"
+#include "platform/kits/VehicleController.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Material.h"
 #include "platform/media/Mesh.h"
@@ -203,6 +206,65 @@ TEST_F(EndCamera, EveryLevelsEndCameraSeesTheWholeVehicleWithNothingInBetween) {
     Screen::SetSize(1280, 720);
 }
 
+// The tyre shop's show from its end camera: the tyres the tools lift stay in the picture at
+// 16:9 and 4:3 (under the shed's roof, not up into it), and the car parked on the lift rests on
+// the lift's saddles, which reach up to its hubs.
+TEST_F(EndCamera, TheTyreShopsLiftedTyresStayInViewAndTheCarRestsOnTheLift) {
+    int tyreLevels = 0;
+    for (int level = 0; level < LevelData::kCount; ++level) {
+        Prefs::SetInt("Mode", 1);
+        Prefs::SetInt("LevelsUnlocked", 34);
+        Prefs::SetInt("CurrentLevel", level);
+        Prefs::SetInt("CurrentVehicle", 0);
+        ASSERT_TRUE(SceneManager::LoadScene("game"));
+        Frames(2);
+        GameManager* manager = GameManager::instance;
+        ASSERT_NE(manager, nullptr);
+        if (manager->levelInfo->levelType != LevelType::Tyre) continue;
+        ++tyreLevels;
+        SCOPED_TRACE("level " + std::to_string(level));
+        auto* shop = manager->serviceStations[std::size_t(manager->levelInfo->serviceStationNumber)]
+                         ->GetComponentInChildren<TyreShop>(true);
+        ASSERT_NE(shop, nullptr);
+        Transform* vehicle = manager->vehicleTransform.get();
+        vehicle->SetPositionAndRotation(manager->levelInfo->parkingEndPos->position(),
+                                        manager->levelInfo->parkingEndPos->rotation());
+        Transform* lens = manager->followCamera->transform();
+        manager->followCamera->SetEnabled(false);
+        lens->SetPositionAndRotation(manager->levelInfo->cameraEndPos->position(),
+                                     manager->levelInfo->cameraEndPos->rotation());
+        auto* kit = vehicle->GetComponent<VehicleController>();
+        ASSERT_NE(kit, nullptr);
+        auto* camera = lens->gameObject()->GetComponent<Camera>();
+        for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+            Screen::SetSize(w, h);
+            camera->fieldOfView = manager->followCamera->FieldOfViewFor(float(w) / float(h));
+            for (const Ref<GameObject>* wheel : {&kit->frontLeft, &kit->frontRight, &kit->rearLeft, &kit->rearRight}) {
+                const Vector3 lifted = (*wheel)->transform()->position() + Vector3(0.0f, shop->liftHeight, 0.0f);
+                // The tyre's top, with its radius.
+                const Vector3 p = camera->WorldToViewportPoint(lifted + Vector3(0.0f, 0.36f, 0.0f));
+                EXPECT_TRUE(p.z > 0 && p.x > 0.0f && p.x < 1.0f && p.y > 0.0f && p.y < 1.0f)
+                    << w << "x" << h << ": a lifted tyre's top is off the picture at " << p.x << ", " << p.y;
+            }
+        }
+        auto* lift = shop->tyresAnimator->GetComponent<LiftSaddles>();
+        ASSERT_NE(lift, nullptr);
+        ASSERT_EQ(lift->saddles.size(), 4u);
+        // Its frame's step, without one of physics that would take the car back to its start.
+        lift->LateUpdate();
+        const float hub = kit->frontLeft->transform()->position().y;
+        for (const Ref<Transform>& saddle : lift->saddles) {
+            const float top = saddle->position().y + saddle->localScale().y;
+            EXPECT_NEAR(top, hub, 0.06f) << "a saddle does not reach the car";
+        }
+        // Off the lift, the saddles sink back onto the arms.
+        vehicle->SetPosition(vehicle->position() + Vector3(0.0f, 0.0f, 8.0f));
+        lift->LateUpdate();
+        for (const Ref<Transform>& saddle : lift->saddles) EXPECT_LT(saddle->localScale().y, 0.1f);
+    }
+    EXPECT_GT(tyreLevels, 0);
+    Screen::SetSize(1280, 720);
+}
 
 } // namespace
 } // namespace rs::test
