@@ -50,6 +50,11 @@ void Lovin_QV::Awake() {
 
 void Lovin_QV::Start() {
     DontDestroyOnLoad(gameObject());
+    if (sdkKey.empty()) {
+        // Without a key every AppLovin load would fail; the other networks still serve.
+        Log::Warning("Lovin_QV: no AppLovin SDK key is configured; AppLovin adverts are off");
+        return;
+    }
     AppLovin::SetSdkKey(sdkKey);
     AppLovin::InitializeSdk();
     AppLovin::LoadRewardedInterstitial();

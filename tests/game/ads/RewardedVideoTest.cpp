@@ -121,6 +121,14 @@ TEST_F(RewardedVideo, WithNothingLoadedThePlayerIsToldAndNothingIsAsked) {
     for (const char* network : {"admob", "engine", "applovin"}) EXPECT_TRUE(RewardedCalls(network).empty()) << network;
 }
 
+TEST_F(RewardedVideo, WithoutAKeyAppLovinIsLeftAloneAndSaysSo) {
+    Lovin_QV::sdkKey.clear();
+    MakeListener();
+    Frames(2);
+    EXPECT_EQ(WarningsContaining("no AppLovin SDK key"), 1u);
+    for (const nlohmann::json& e : Recorder::Drain("ads")) EXPECT_NE(e.value("network", ""), "applovin") << e.dump();
+}
+
 TEST_F(RewardedVideo, AHundredAndOneFailedLoadsMakeAHundredReloads) {
     InScene(2);
     Unit(AdNetwork::AppLovin).fill = false;
