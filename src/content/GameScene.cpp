@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/crosspromo/CrossPromoPanels.h"
 #include "content/hud/GameHud.h"
 #include "content/hud/HudLocalisation.h"
 #include "content/hud/SpriteTint.h"
@@ -160,6 +161,7 @@ void BuildGameScene() {
     View view = BuildView();
     GameHud hud = BuildGameHud();
     LocaliseGameHud(hud);
+    BuildResultPromotion(hud.missionCompletePanel, hud.missionFailPanel);
 
     // The end-of-level ad caller; shown by the leave step before the next scene loads.
     GameObject* adsCallerEnd = GameObject::Create("AdsCallerEnd");

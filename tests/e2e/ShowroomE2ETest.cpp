@@ -71,6 +71,24 @@ TEST_F(ShowroomE2E, BuyingTakesExactlyThePriceAndOneCoinShortShowsThePanel) {
     EXPECT_TRUE(Active("VehicleSelectionPanel/BuyButton"));
 }
 
+// Behind the other menus the room is a still picture (drawn once, then reused); the showroom
+// turns the car.
+TEST_F(ShowroomE2E, TheTurntableTurnsOnlyWhileTheShowroomIsOpen) {
+    auto yaw = [&] {
+        return game.Ok({{"cmd", "find"}, {"path", "Showroom/Turntable"}})["eulerAngles"][1].get<double>();
+    };
+    const double resting = yaw();
+    Step(30);
+    EXPECT_EQ(yaw(), resting) << "behind the main page";
+    OpenShowroom(true);
+    Step(30);
+    const double turned = yaw();
+    EXPECT_GT(std::fabs(turned - resting), 1.0) << "half a second at 12 degrees a second";
+    Click("VehicleSelectionPanel/BackButton");
+    Step(30);
+    EXPECT_EQ(yaw(), turned) << "back on the mode page";
+}
+
 TEST_F(ShowroomE2E, VehicleFourRaisesAchievementTwoWhichPaysOnceClaimed) {
     OpenShowroom(true);
     SetCoins(100000);

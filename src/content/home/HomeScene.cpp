@@ -1,6 +1,7 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/crosspromo/CrossPromoPanels.h"
 #include "content/home/AchievementsPanel.h"
 #include "content/home/HomeLocalisation.h"
 #include "content/home/HomeScreen.h"
@@ -125,6 +126,7 @@ void BuildHomeScene() {
     BuildSettingsPanel(h);
     h.achievementsPanel =
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
+    BuildHomePromotion(h.mainPanel->transform(), h.root);
     h.storePanel = BuildStorePanel(h.root, {h.coinsText, showroom.controller->coinsText.get()}).panel;
     // The daily calendar: a placeholder until its builder joins.
     h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");

@@ -108,6 +108,7 @@ void Configure(VehicleSelection& s, const ShowroomRoom& room) {
     }
     for (GameObject* model : room.vehicles) s.vehicles.push_back(model);
     s.cameraRotate = room.camera;
+    s.turntableTurn = room.turntableTurn;
 }
 
 } // namespace

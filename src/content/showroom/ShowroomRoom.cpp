@@ -77,6 +77,7 @@ GameObject* BuildTurntable(Transform* parent) {
     auto* spin = turntable->AddComponent<CoinSpin>();
     spin->degreesPerSecond = 12.0f;
     spin->bobHeight = 0.0f;
+    spin->SetEnabled(false);
     return turntable;
 }
 
@@ -127,6 +128,7 @@ ShowroomRoom BuildShowroomRoom() {
     BuildShell(root);
     BuildLights(root);
     room.turntable = BuildTurntable(root);
+    room.turntableTurn = room.turntable->GetComponent<CoinSpin>();
     room.camera = BuildCamera(root);
     const std::vector<VehicleData>& data = ShippedVehicles();
     const std::vector<ObjectTemplate> models = VehicleModelTemplates();

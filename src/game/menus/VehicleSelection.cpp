@@ -96,6 +96,11 @@ void VehicleSelection::OnEnable() {
     if (!vehiclesUnlocked.empty()) vehiclesUnlocked[0] = true;
     // A vehicle won while away (a daily prize) must not stay on sale.
     ShowOwnership();
+    if (Behaviour* turn = turntableTurn.get()) turn->SetEnabled(true);
+}
+
+void VehicleSelection::OnDisable() {
+    if (Behaviour* turn = turntableTurn.get()) turn->SetEnabled(false);
 }
 
 void VehicleSelection::Update() {
@@ -264,6 +269,7 @@ void VehicleSelection::Reflect(FieldVisitor& visitor) {
     visitor.Field("handling", handling);
     visitor.Field("desiredDistance", desiredDistance);
     visitor.Field("cameraRotate", cameraRotate);
+    visitor.Field("turntableTurn", turntableTurn);
     visitor.Field("activePos", activePos);
     visitor.Field("vehicles", vehicles);
     visitor.Field("loadingPanel", loadingPanel);

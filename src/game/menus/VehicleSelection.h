@@ -45,6 +45,9 @@ public:
     std::vector<float> handling;
     std::vector<float> desiredDistance;
     Ref<CameraRotate> cameraRotate;
+    // The turntable's turn: it runs only while the showroom is open, so behind the other menus
+    // the room is a still picture and is not drawn again every frame.
+    Ref<Behaviour> turntableTurn;
     Vector3 activePos{0.0f, 0.3f, -3.5f};
     std::vector<Ref<GameObject>> vehicles;
     Ref<GameObject> loadingPanel;
@@ -65,6 +68,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Reflect(FieldVisitor& visitor) override;
 

@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -170,6 +171,9 @@ void Application::NoteSceneOnScreen() {
     } else if (!sceneShown_) {
         sceneShown_ = true;
         Log::Info("Scene '", scene.name, "' on screen after ", int(Time::realtimeSinceStartup() * 1000.0), " ms");
+        // Building it (and dropping the last one, and the driver's shader compiles) left freed
+        // memory in the allocator's pools, one per thread that worked: it goes back to the system.
+        malloc_trim(0);
     }
 }
 

@@ -20,6 +20,11 @@ FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
 } // namespace
 
 std::string FontAtlas::FindFontFile() {
+    // The font Debian installs where it always does: fontconfig (its whole configuration and
+    // caches read and kept in memory) is asked only when it is elsewhere.
+    const std::string known = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(known, ec)) return known;
     std::string found;
     if (FcInit()) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
@@ -33,11 +38,7 @@ std::string FontAtlas::FindFontFile() {
         }
         FcPatternDestroy(pattern);
     }
-    // fontconfig answers with its best guess even when DejaVu is missing; prefer the known file.
-    const std::string fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::error_code ec;
-    if (found.find("DejaVuSans") == std::string::npos && std::filesystem::exists(fallback, ec)) return fallback;
-    return found.empty() ? fallback : found;
+    return found.empty() ? known : found;
 }
 
 FontAtlas::FontAtlas(std::string path) : pixels_(std::size_t(atlasSize) * atlasSize, 0) {

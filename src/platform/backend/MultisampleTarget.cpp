@@ -18,12 +18,6 @@ void MultisampleTarget::Release() {
     width_ = height_ = samples_ = 0;
 }
 
-int MultisampleTarget::SamplesFor(int qualityLevel) {
-    if (qualityLevel >= 3) return 4;
-    if (qualityLevel == 2) return 2;
-    return 0;
-}
-
 bool MultisampleTarget::Bind(int width, int height, int samples) {
     if (samples < 2) return false;
     if (maxSamples_ < 0) {

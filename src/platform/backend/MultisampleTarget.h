@@ -2,8 +2,8 @@
 
 namespace rs {
 
-// The multisampled picture a frame is drawn into when anti-aliasing is on, resolved into the
-// window (or a screenshot) afterwards. Drawing offscreen rather than asking the window for a
+// The multisampled picture the world is drawn into when anti-aliasing is on, resolved into the
+// scene picture afterwards. Drawing offscreen rather than asking the window for a
 // multisampled buffer lets the quality setting change the sample count while the game runs.
 class MultisampleTarget {
 public:
@@ -11,9 +11,6 @@ public:
     ~MultisampleTarget();
     MultisampleTarget(const MultisampleTarget&) = delete;
     MultisampleTarget& operator=(const MultisampleTarget&) = delete;
-
-    // Samples per pixel for a quality level: 4 at High, 2 at Medium, none at Low.
-    static int SamplesFor(int qualityLevel);
 
     // (Re)creates the buffers when the size or sample count changed and binds the target for
     // drawing. False (nothing bound) when `samples` is below 2 or the driver refuses: the

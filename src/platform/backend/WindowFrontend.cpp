@@ -22,6 +22,9 @@
 #include "platform/backend/FrameTarget.h"
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/MultisampleTarget.h"
+#include "platform/backend/EdgeSmoothing.h"
+#include "platform/media/FrameAntiAliasing.h"
+#include "platform/backend/ScenePicture.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
 #include "platform/core/AppServices.h"
@@ -30,6 +33,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/kits/Haptics.h"
+#include "platform/media/SceneSignature.h"
 #include "platform/ui/Text.h"
 
 namespace rs {
@@ -40,10 +44,15 @@ double Milliseconds() { return Time::realtimeSinceStartup() * 1000.0; }
 
 } // namespace
 
-// Draws the world and the interface straight into the window at the engine's render step.
+// Draws the world and the interface into the window at the engine's render step. While the
+// world stands still (nothing in its signature changed since the last frame) it is drawn once
+// into a kept picture and copied from there; a moving world goes straight into the window.
 class WindowFrontend::RenderSystem final : public EngineSystem {
 public:
-    RenderSystem(bool gles, std::string fontPath) : scene(gles), ui(gles, scene.cache(), std::move(fontPath)) {
+    RenderSystem(bool gles, std::string fontPath)
+        : scene(gles), ui(gles, scene.cache(), std::move(fontPath)), smoothing(gles),
+          softwareRasteriser(
+              FrameAntiAliasing::IsSoftwareRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
         scene.SetFont(&ui.font());
     }
 
@@ -65,24 +74,92 @@ public:
         return WriteScreenshot(target, path, scale, error, w, h);
     }
 
+    FrameAntiAliasing antiAliasing() const {
+        return FrameAntiAliasing::For(QualitySettings::GetQualityLevel(), softwareRasteriser);
+    }
+
     SceneRenderer scene;
     UIRenderer ui;
+    EdgeSmoothing smoothing;
+    ScenePicture raw{true};         // the world as drawn (resolved when multisampled)
+    ScenePicture smoothed{false};   // the raw picture after edge smoothing
     FrameTarget target;
     MultisampleTarget multisample;
+    SceneSignature signature;
+    const bool softwareRasteriser;
     bool framePending = false;
+    long worldDraws = 0;   // frames whose world was drawn rather than copied
 
 private:
-    // Into framebuffer `destination`, through the multisampled picture when the quality level
-    // asks for anti-aliasing (the interface too: rounded panels and rings get smooth edges).
     void DrawFrame(unsigned destination) {
         const int w = Screen::width(), h = Screen::height();
-        const bool multisampled =
-            multisample.Bind(w, h, MultisampleTarget::SamplesFor(QualitySettings::GetQualityLevel()));
+        const uint64_t now = signature.Of(w, h, QualitySettings::GetQualityLevel());
+        // A world of background colour alone has nothing to smooth and is as cheap to clear as to copy.
+        const FrameAntiAliasing aa = signature.drawsAnything() ? antiAliasing() : FrameAntiAliasing{};
+        const bool still = now == last_ && signature.drawsAnything();
+        last_ = now;
+        if (!still || !DrawStill(destination, aa, now, w, h)) DrawWorld(destination, aa, now, w, h);
+        ui.Draw(w, h);
+    }
+
+public:
+    // What the first picture (a title card: a background and the interface) does not need is
+    // warmed up after it is on screen: the world's passes, in the target they draw into.
+    void WarmUpWorld() {
+        const int w = Screen::width(), h = Screen::height();
+        const FrameAntiAliasing aa = antiAliasing();
+        if (!multisample.Bind(w, h, aa.samples)) {
+            if (!aa.smoothPass || !raw.Bind(w, h)) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        scene.WarmUp();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (aa.smoothPass && raw.texture()) {
+            smoothing.Draw(raw.texture(), 64, 64, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        raw.Forget();   // drawn over
+        smoothed.Forget();
+    }
+
+private:
+
+    // The world as it is now into `destination`, the cheapest way the edge smoothing allows.
+    void DrawWorld(unsigned destination, const FrameAntiAliasing& aa, uint64_t now, int w, int h) {
+        ++worldDraws;
+        if (aa.smoothPass && smoothing.ok() && raw.Bind(w, h)) {
+            scene.Draw(w, h);
+            raw.Keep(now);
+            smoothing.Draw(raw.texture(), w, h, destination);
+            return;
+        }
+        const bool multisampled = multisample.Bind(w, h, aa.samples);
         if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, destination);
         scene.Draw(w, h);
-        ui.Draw(w, h);
         if (multisampled) multisample.Resolve(destination);
     }
+
+    // The still world copied from its kept picture, made first if it does not hold it yet;
+    // false when the driver gives no picture.
+    bool DrawStill(unsigned destination, const FrameAntiAliasing& aa, uint64_t now, int w, int h) {
+        const bool smooth = aa.smoothPass && smoothing.ok();
+        ScenePicture& kept = smooth ? smoothed : raw;
+        if (!kept.Holds(now)) {
+            if (!raw.Holds(now)) {
+                if (!raw.Bind(w, h)) return false;
+                DrawWorld(raw.framebuffer(), {aa.samples, false}, now, w, h);
+                raw.Keep(now);
+            }
+            if (smooth) {
+                if (!smoothed.Bind(w, h)) return false;
+                smoothing.Draw(raw.texture(), w, h, smoothed.framebuffer());
+                smoothed.Keep(now);
+            }
+        }
+        kept.CopyTo(destination);
+        return true;
+    }
+
+    uint64_t last_ = 0;
 };
 
 // Automation lines from stdin, read on their own thread so the window keeps drawing while a
@@ -204,12 +281,9 @@ private:
             window_.reset();
             return;
         }
-        const bool multisampled = render_->multisample.Bind(
-            settings_.width, settings_.height,
-            MultisampleTarget::SamplesFor(QualitySettings::GetQualityLevel()));
-        render_->scene.WarmUp();
+        // The first picture is the interface over a background colour; the world's passes are
+        // warmed up once it is on screen.
         render_->ui.WarmUp();
-        if (multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         window_->Release();
     }
 
@@ -304,6 +378,7 @@ void WindowFrontend::AfterFrame() {
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             Log::Info("First frame presented after ", int(Milliseconds()), " ms");
+            render_->WarmUpWorld();
         }
     }
     window_->PumpEvents();
@@ -388,7 +463,7 @@ int WindowFrontend::Run() {
     const long frames = presented_ - framesAtStart;
     if (frames > 0 && seconds > 0) {
         Log::Info("Presented ", frames, " frames in ", seconds, " s: ", double(frames) / seconds, " fps, slowest frame ",
-                  int(worst * 1000.0), " ms");
+                  int(worst * 1000.0), " ms; the world drawn in ", render_->worldDraws, " of them");
     }
     Log::Info("Roadside stopping after ", Time::frameCount(), " frames (", Time::unscaledTimeAsDouble(), " s)");
     reader_.reset();

@@ -42,9 +42,8 @@ struct Descriptor {
     }
 };
 
-} // namespace
-
-std::string DataFileWriter::CheckName(std::string_view name) {
+// The checks every name gets, reserved or not.
+std::string CheckPlainName(std::string_view name) {
     if (name.empty()) return "the file name is empty";
     if (name.size() > maxNameBytes) return "the file name is longer than " + std::to_string(maxNameBytes) + " bytes";
     for (char c : name) {
@@ -53,6 +52,13 @@ std::string DataFileWriter::CheckName(std::string_view name) {
         if (u < 0x20 || u == 0x7f) return "the file name contains a control character";
     }
     if (name.front() == '.') return "the file name may not start with '.'";
+    return {};
+}
+
+} // namespace
+
+std::string DataFileWriter::CheckName(std::string_view name) {
+    if (std::string error = CheckPlainName(name); !error.empty()) return error;
     const std::string lower = Lower(name);
     std::lock_guard lock(reservedMutex);
     for (const std::string& prefix : Reserved()) {
@@ -68,6 +74,29 @@ void DataFileWriter::Reserve(std::string prefix) {
 
 std::string DataFileWriter::Write(std::string_view name, std::string_view bytes, const std::filesystem::path& folder) {
     if (std::string error = CheckName(name); !error.empty()) return error;
+    return WriteNew(name, bytes, folder);
+}
+
+std::string DataFileWriter::Replace(std::string_view name, std::string_view bytes, const std::filesystem::path& folder) {
+    if (std::string error = CheckPlainName(name); !error.empty()) return error;
+    // A dot name is never one a caller may ask for, so the temporary cannot meet a real file.
+    const std::string temp = "." + std::string(name) + ".tmp" + std::to_string(::getpid());
+    if (temp.size() > maxNameBytes) return "the file name is too long to be replaced safely";
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(AppServices::persistentDataPath()) : folder;
+    if (dir.empty()) return "there is no data folder to write to";
+    Descriptor directory{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd < 0) return Errno(("cannot open the data folder " + dir.string()).c_str(), errno);
+    ::unlinkat(directory.fd, temp.c_str(), 0);   // left by a run killed halfway
+    if (std::string error = WriteNew(temp, bytes, dir); !error.empty()) return error;
+    if (::renameat(directory.fd, temp.c_str(), directory.fd, std::string(name).c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(directory.fd, temp.c_str(), 0);
+        return Errno(("cannot replace '" + std::string(name) + "'").c_str(), error);
+    }
+    return {};
+}
+
+std::string DataFileWriter::WriteNew(std::string_view name, std::string_view bytes, const std::filesystem::path& folder) {
     const std::filesystem::path dir = folder.empty() ? std::filesystem::path(AppServices::persistentDataPath()) : folder;
     if (dir.empty()) return "there is no data folder to write to";
 

@@ -69,5 +69,30 @@ TEST(DataFileWriterTest, AFailedWriteIsReportedAndLeavesNothing) {
     EXPECT_FALSE(fs::exists(dir / "big.png"));
 }
 
+// A subsystem's own file is replaced whole: the old bytes until the new ones are on disk, and a
+// link planted under the name is replaced, never written through.
+TEST(DataFileWriterTest, ReplaceSwapsWholeFilesAndNeverFollowsALink) {
+    StoreTempDir dir;
+    DataFileWriter::Reserve("feedcache");
+    EXPECT_EQ(DataFileWriter::Replace("feedcache.json", "one", dir.path()), "") << "reserved names are the point";
+    EXPECT_EQ(DataFileWriter::Replace("feedcache.json", "two", dir.path()), "");
+    EXPECT_EQ(ReadBytes(dir / "feedcache.json"), "two");
+
+    StoreTempDir outside;
+    WriteBytes(outside / "victim", "precious");
+    fs::create_symlink(outside / "victim", dir / "icon.png");
+    EXPECT_EQ(DataFileWriter::Replace("icon.png", "picture", dir.path()), "");
+    EXPECT_EQ(ReadBytes(outside / "victim"), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir / "icon.png"));
+    EXPECT_EQ(ReadBytes(dir / "icon.png"), "picture");
+
+    for (const char* name : {"", "../x.json", "a/b.json", ".hidden"}) {
+        EXPECT_NE(DataFileWriter::Replace(name, "x", dir.path()), "") << name;
+    }
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) files += entry.is_regular_file() || entry.is_symlink();
+    EXPECT_EQ(files, 2u) << "no temporary file is left behind";
+}
+
 } // namespace
 } // namespace rs

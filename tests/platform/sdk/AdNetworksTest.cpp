@@ -273,6 +273,8 @@ TEST_F(AdNetworksTest, AutomationChangesSettingsAllOrNothingAndActsAsThePlayer) 
         {{"colour", "red"}},
         {{"action", "dance"}},
         {{"action", "close"}},
+        {{"action", "show"}, {"network", "admob"}},
+        {{"action", "show"}, {"network", "admob"}, {"format", "banner"}},
     };
     for (const auto& r : refused) {
         auto answer = hub().Command(r);
@@ -281,7 +283,13 @@ TEST_F(AdNetworksTest, AutomationChangesSettingsAllOrNothingAndActsAsThePlayer) 
     }
     EXPECT_TRUE(hub().settings(AdNetwork::AdMob, AdFormat::Banner).fill) << "a refused command changes nothing";
 
+    // A test advert shows at once, fill or not; a second waits for the first to go.
     ASSERT_TRUE(hub().Command({{"fill", false}})["ok"]);
+    auto shown = hub().Command({{"action", "show"}, {"network", "engine"}, {"format", "rewarded"}});
+    ASSERT_TRUE(shown["ok"]) << shown.dump();
+    EXPECT_EQ(shown["showing"]["network"], "engine");
+    EXPECT_FALSE(hub().Command({{"action", "show"}, {"network", "admob"}, {"format", "interstitial"}})["ok"]);
+    EXPECT_TRUE(hub().Command({{"action", "finish"}})["ok"]);
     for (int n = 0; n < adNetworkCount; ++n) {
         for (int f = 0; f < adFormatCount; ++f) EXPECT_FALSE(hub().settings(AdNetwork(n), AdFormat(f)).fill);
     }

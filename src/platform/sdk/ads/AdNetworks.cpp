@@ -192,6 +192,16 @@ void AdNetworks::End(bool watched) {
     Post(0, [ad, watched] { ad->Ended(watched); });
 }
 
+std::string AdNetworks::ShowTestAdvert(AdNetwork network, AdFormat format) {
+    if (format != AdFormat::Interstitial && format != AdFormat::Rewarded) return "only interstitials and rewarded videos show full-screen";
+    if (showing_) return "an advert is on screen already";
+    auto ad = SimulatedAd::Create(network, format, "test");
+    ad->FillNow();
+    ad->RecordCall("show", {{"test", true}});
+    Begin(ad);
+    return {};
+}
+
 std::string AdNetworks::Close() {
     if (!showing_) return "no advert is on screen";
     if (showing_->video() && !videoEnded_) return "the video is still playing: skip it or let it finish";
@@ -277,13 +287,25 @@ nlohmann::json AdNetworks::Describe() const {
 nlohmann::json AdNetworks::Command(const nlohmann::json& request) {
     auto error = [](std::string why) { return nlohmann::json{{"ok", false}, {"error", std::move(why)}}; };
     if (auto it = request.find("action"); it != request.end()) {
-        if (!it->is_string()) return error("\"action\" must be close, finish or skip");
+        if (!it->is_string()) return error("\"action\" must be close, finish, skip or show");
         const std::string action = it->get<std::string>();
         std::string refused;
-        if (action == "close") refused = Close();
-        else if (action == "finish") refused = Finish();
-        else if (action == "skip") refused = Skip();
-        else return error("\"action\" must be close, finish or skip");
+        if (action == "close") {
+            refused = Close();
+        } else if (action == "finish") {
+            refused = Finish();
+        } else if (action == "skip") {
+            refused = Skip();
+        } else if (action == "show") {
+            const auto n = request.contains("network") && request["network"].is_string()
+                               ? AdNetworkFromName(request["network"].get<std::string>()) : std::nullopt;
+            const auto f = request.contains("format") && request["format"].is_string()
+                               ? AdFormatFromName(request["format"].get<std::string>()) : std::nullopt;
+            if (!n || !f) return error("\"show\" needs a \"network\" and a \"format\"");
+            refused = ShowTestAdvert(*n, *f);
+        } else {
+            return error("\"action\" must be close, finish, skip or show");
+        }
         if (!refused.empty()) return error(refused);
         return Describe();
     }

@@ -61,6 +61,9 @@ public:
     // Seconds until the showing video may be skipped (0: now; negative: never).
     float skipIn() const;
     bool Begin(const std::shared_ptr<SimulatedAd>& ad);
+    // A test advert of the network's interstitial or rewarded video on screen now, with no
+    // game listening (how it looks, for QA); empty when shown, else why not.
+    std::string ShowTestAdvert(AdNetwork network, AdFormat format);
     // The player's actions; empty when done, else why not.
     std::string Close();
     std::string Skip();
@@ -72,7 +75,7 @@ public:
 
     // {"cmd":"ads", ...}: settings ("network", "format" narrow them; fill, latency,
     // failureMessage, videoSeconds, skipAfter change them) or an action ("close", "finish",
-    // "skip"); replies with the state.
+    // "skip", or "show" with a network and a format: a test advert); replies with the state.
     nlohmann::json Command(const nlohmann::json& request);
     nlohmann::json Describe() const;
 

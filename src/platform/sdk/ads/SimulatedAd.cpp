@@ -95,6 +95,11 @@ void SimulatedAd::Release() {
     released_ = true;
 }
 
+void SimulatedAd::FillNow() {
+    creative_ = AdCreative::Make(network_, NextCreative(network_));
+    state_ = State::Loaded;
+}
+
 void SimulatedAd::Ended(bool watched) {
     state_ = State::Shown;
     RecordEvent("closed", video() ? nlohmann::json{{"watched", watched}} : nlohmann::json());

@@ -70,7 +70,8 @@ public:
     void RecordCall(std::string_view call, nlohmann::json extra = nullptr) const;
     void RecordEvent(std::string_view event, nlohmann::json extra = nullptr) const;
 
-    // The hub's side.
+    // The hub's side. FillNow: loaded at once, without a request (a test advert).
+    void FillNow();
     void Ended(bool watched);
     void SetState(State state) { state_ = state; }
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "game/crosspromo/PromoPanelHandler.h"
+#include "game/crosspromo/PromoUtils.h"
+
+namespace rs {
+
+// A single-app promo panel with its own feed files; the fail panel's.
+class GameLink3Handler final : public PromoPanelHandler {
+public:
+    static constexpr CrossPromoVariant variant{"GameLink3_NativeAds.json", "Gamelink3NativeAds_", "NativeAds: "};
+    static constexpr std::string_view MORE_APPS_FILENAME = variant.cacheFile;
+    static inline bool _updatesChecked = false;
+
+    Ref<GameObject>& closeButton = closeBtn;
+
+    GameLink3Handler() : PromoPanelHandler(variant, true, "closeButton") {}
+    bool& updatesChecked() override { return _updatesChecked; }
+    Routine updateNativeAds(std::string responseJson) { return updateMoreAppsPage(std::move(responseJson)); }
+};
+
+using GameLink3Utils = PromoUtils<GameLink3Handler::variant>;
+
+} // namespace rs
