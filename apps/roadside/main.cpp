@@ -21,6 +21,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/net/UrlOpener.h"
 #include "platform/backend/AudioDevice.h"
+#include "platform/backend/GameWindow.h"
 #include "platform/media/SoundSynth.h"
 #include "platform/backend/WindowFrontend.h"
 #include "platform/core/Log.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
         // Bad arguments are a usage error, whatever CLI11's own code is.
         return 2;
     }
+    // Before any thread starts.
+    if (!options.headless) rs::GameWindow::PrepareEnvironment();
     if (windowOption->count() > 0 && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
         std::cerr << "--window: '" << windowSize << "' is not a size like 1280x720 (64 to 16384 each way)\n";
         return 2;

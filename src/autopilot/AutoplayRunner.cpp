@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "autopilot/Autopilot.h"
-#include "autopilot/TripleCoinsOffer.h"
+#include "autopilot/LevelDrive.h"
 #include "game/gameplay/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -209,32 +209,15 @@ int AutoplayRunner::RunOne(Application& app, int level, int levelCount, long see
         return 2;
     }
     // Set up before the first START, as a fresh game would be: the same seed, the same traffic.
-    if (seed >= 0 && gm->aIContoller) gm->aIContoller->seed = uint32_t(seed);
-    const std::string type = CurrentLevelType();
-    double limit = Time::unscaledTimeAsDouble() + double(gm->levelInfo->levelTime) + 30.0;
-
-    Autopilot pilot;
-    const float dt = Time::unscaledDeltaTime() > 0.0f ? Time::unscaledDeltaTime() : 1.0f / 60.0f;
-    int secondsLeft = -1;
-    TripleCoinsOffer offer;
-    while (!Application::signalled() && Time::unscaledTimeAsDouble() < limit) {
-        gm = GameManager::instance;
-        if (!gm) break;
-        if (gm->isGameOver && secondsLeft < 0) {
-            secondsLeft = gm->timeLeft;
-            pilot.ReleaseAll();
-            // Time for the win panel's count-up and its offer's video.
-            limit = std::max(limit, Time::unscaledTimeAsDouble() + 40.0);
-        }
-        if (gm->isGameOver) {
-            if (LevelShowsResult() && offer.Tick(dt)) break;
-        } else {
-            pilot.Tick(dt);
-        }
+    LevelDrive drive(seed);
+    // Each tick gets the frame's own time: in a window frames last as long as they take.
+    while (!Application::signalled() && GameManager::instance) {
+        const float dt = Time::unscaledDeltaTime() > 0.0f ? Time::unscaledDeltaTime() : 1.0f / 60.0f;
+        if (drive.Tick(dt)) break;
         app.RunFrame();
     }
     bool won = false;
-    const std::string line = ResultLine(level, type, pilot, secondsLeft, won);
+    const std::string line = drive.ResultLine(level, won);
     std::cout << resultMarker << line << std::endl;
     Log::Info("Autopilot: ", line);
     app.Shutdown();

@@ -60,7 +60,7 @@ double CarRedShare(const Picture& p) {
 class StationLook : public ::testing::TestWithParam<Station> {};
 
 TEST_P(StationLook, TheKeyMomentReadsClearlyAtFourThree) {
-    if (XvfbRun().empty()) GTEST_SKIP() << "no xvfb-run";
+    if (VirtualDisplay::ServerPath().empty()) GTEST_SKIP() << "no Xvfb";
     const Station s = GetParam();
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
@@ -130,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, StationLook,
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (XvfbRun().empty()) {
-        std::cerr << "xvfb-run not found; the window tests are skipped\n";
+    if (VirtualDisplay::ServerPath().empty()) {
+        std::cerr << "Xvfb not found; the window tests are skipped\n";
         return skipCode;
     }
     return RUN_ALL_TESTS();

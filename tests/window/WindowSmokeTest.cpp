@@ -1,12 +1,17 @@
-// The windowed game under a virtual X server: it opens, draws the sandbox world and its HUD,
+// The windowed game on a virtual X server: it opens, draws the sandbox world and its HUD,
 // takes screenshots on command, and falls back to headless without a display.
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
 #include <thread>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/Subprocess.h"
@@ -127,10 +132,36 @@ TEST(WindowSmoke, WindowSizeOptionSetsThePicture) {
 
 TEST(WindowSmoke, EndOfInputEndsAWindowedAutomationRun) {
     TempDir dir;
-    const int code = RunToEnd({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY, "--automation",
-                               "--data-dir", (dir.path / "data").string()},
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const int code = RunToEnd(OnDisplay(display, {ROADSIDE_BINARY, "--automation", "--data-dir", (dir.path / "data").string()}),
                               dir.path / "err.txt");
     EXPECT_EQ(code, 0) << ReadText(dir.path / "err.txt");
+}
+
+// Without a session bus the window's libraries would fork to launch one of the game's own, from
+// a process whose other threads may hold locks the child then waits on for ever.
+TEST(WindowSmoke, AWindowLaunchesNoSessionBus) {
+    TempDir dir;
+    const fs::path bin = dir.path / "bin", runtime = dir.path / "runtime", marker = dir.path / "launched";
+    fs::create_directories(bin);
+    fs::create_directories(runtime);
+    {
+        std::ofstream launcher(bin / "dbus-launch");
+        launcher << "#!/bin/sh\ntouch '" << marker.string() << "'\nexit 1\n";
+    }
+    fs::permissions(bin / "dbus-launch", fs::perms::owner_all);
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> args =
+        OnDisplay(display, {"/usr/bin/env", "-u", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR=" + runtime.string(),
+                            "PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"), ROADSIDE_BINARY, "--frames",
+                            "5", "--data-dir", (dir.path / "data").string()});
+    const fs::path err = dir.path / "err.txt";
+    EXPECT_EQ(RunToEnd(args, err), 0) << ReadText(err);
+    EXPECT_NE(ReadText(err).find("First frame presented after"), std::string::npos) << ReadText(err);
+    EXPECT_FALSE(fs::exists(marker)) << "a session bus was launched";
 }
 
 TEST(WindowSmoke, NoDisplayRunsHeadless) {
@@ -143,15 +174,42 @@ TEST(WindowSmoke, NoDisplayRunsHeadless) {
     EXPECT_NE(ReadText(err).find("running headless"), std::string::npos) << ReadText(err);
 }
 
+// An X server that takes the connection and never answers: the window's start-up waits on it for
+// as long as it is open, whatever the machine's speed.
+struct SilentDisplay {
+    SilentDisplay() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+            return;
+        }
+        // Display N is TCP port 6000 + N; ephemeral ports lie above that.
+        const int port = ntohs(a.sin_port);
+        if (port > 6000) name = "127.0.0.1:" + std::to_string(port - 6000);
+    }
+    ~SilentDisplay() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd = -1;
+    std::string name;
+};
+
 // A window that does not come up in time is given up: the game runs headless, it does not hang.
 TEST(WindowSmoke, AWindowThatTakesTooLongIsGivenUp) {
     TempDir dir;
     const fs::path err = dir.path / "err.txt";
-    const int code = RunToEnd({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", ROADSIDE_BINARY, "--window-timeout", "0",
-                               "--frames", "5", "--data-dir", (dir.path / "data").string()},
+    SilentDisplay display;
+    ASSERT_FALSE(display.name.empty()) << "no loopback listener";
+    const int code = RunToEnd({"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "XAUTHORITY", "DISPLAY=" + display.name,
+                               ROADSIDE_BINARY, "--window-timeout", "1", "--frames", "5", "--data-dir",
+                               (dir.path / "data").string()},
                               err);
     EXPECT_EQ(code, 0) << ReadText(err);
-    EXPECT_NE(ReadText(err).find("the window did not open within 0 s; running headless"), std::string::npos)
+    EXPECT_NE(ReadText(err).find("the window did not open within 1 s; running headless"), std::string::npos)
         << ReadText(err);
 }
 
@@ -168,12 +226,11 @@ TEST(WindowSmoke, BadWindowSizesAreUsageErrors) {
 // Closing the window ends the run like quit does: the running level's play time is banked.
 TEST(WindowSmoke, ClosingTheWindowBanksTheLevelsPlayTime) {
     TempDir dir;
-    const fs::path data = dir.path / "data", where = dir.path / "display.txt";
+    const fs::path data = dir.path / "data";
     {
-        // The X server's address and key, written by a shell inside xvfb-run, for the close.
-        Subprocess game({XvfbRun(), "-a", "-s", "-screen 0 1280x720x24", "/bin/sh", "-c",
-                         "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$0\"; exec \"$@\"", where.string(),
-                         ROADSIDE_BINARY, "--automation", "--data-dir", data.string()},
+        VirtualDisplay display("1280x720");
+        ASSERT_FALSE(display.name().empty()) << display.error();
+        Subprocess game(OnDisplay(display, {ROADSIDE_BINARY, "--automation", "--data-dir", data.string()}),
                         (dir.path / "err.txt").string());
         for (const auto& [key, value] : {std::pair<const char*, int>{"Mode", 1}, {"CurrentLevel", 3}, {"LevelsUnlocked", 3}}) {
             ASSERT_EQ(Ask(game, {{"cmd", "pref"}, {"op", "set"}, {"key", key}, {"type", "int"}, {"value", value}})["ok"], true)
@@ -183,13 +240,7 @@ TEST(WindowSmoke, ClosingTheWindowBanksTheLevelsPlayTime) {
         Ask(game, {{"cmd", "step"}, {"frames", 30}});
         ASSERT_EQ(Ask(game, {{"cmd", "click"}, {"path", "Canvas/ObjectivePanel/Card/StartButton"}})["ok"], true);
         std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-        std::stringstream lines(ReadText(where));
-        std::string display, authority;
-        std::getline(lines, display);
-        std::getline(lines, authority);
-        ASSERT_FALSE(display.empty()) << "no display recorded";
-        if (!authority.empty()) ::setenv("XAUTHORITY", authority.c_str(), 1);
-        ASSERT_TRUE(CloseWindowNamed(display, "Roadside")) << "no window called Roadside on " << display;
+        ASSERT_TRUE(CloseWindowNamed(display.name(), "Roadside")) << "no window called Roadside on " << display.name();
         EXPECT_EQ(game.Wait(std::chrono::seconds(60)).value_or(-1000), 0) << ReadText(dir.path / "err.txt");
     }
     Subprocess again({ROADSIDE_BINARY, "--headless", "--automation", "--data-dir", data.string()},
@@ -202,8 +253,8 @@ TEST(WindowSmoke, ClosingTheWindowBanksTheLevelsPlayTime) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (XvfbRun().empty()) {
-        std::cout << "xvfb-run is not installed; the window smoke test is skipped\n";
+    if (VirtualDisplay::ServerPath().empty()) {
+        std::cout << "Xvfb is not installed; the window smoke test is skipped\n";
         return skipCode;
     }
     return RUN_ALL_TESTS();

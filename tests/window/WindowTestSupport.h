@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/Subprocess.h"
+#include "window/VirtualDisplay.h"
 
 namespace rs::test::window {
 
@@ -24,18 +25,12 @@ using nlohmann::json;
 
 inline constexpr int skipCode = 77;
 
-// The full path of xvfb-run from PATH (the child is started without a shell); empty if none.
-inline const std::string& XvfbRun() {
-    static const std::string path = [] {
-        const char* env = std::getenv("PATH");
-        std::stringstream dirs(env ? env : "/usr/bin:/bin");
-        for (std::string dir; std::getline(dirs, dir, ':');) {
-            const std::string candidate = (dir.empty() ? std::string(".") : dir) + "/xvfb-run";
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        return std::string();
-    }();
-    return path;
+// The command line that runs `argv` on `display` (and on no other display the environment names).
+inline std::vector<std::string> OnDisplay(const VirtualDisplay& display, std::vector<std::string> argv) {
+    std::vector<std::string> args = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "XAUTHORITY",
+                                     "DISPLAY=" + display.name()};
+    for (auto& a : argv) args.push_back(std::move(a));
+    return args;
 }
 
 inline std::string ReadText(const fs::path& p) {
@@ -109,33 +104,45 @@ class WindowedGame {
 public:
     WindowedGame(const fs::path& dir, std::vector<std::string> extra = {}, std::string screen = "1280x720",
                  std::string scene = "sandbox")
-        : stderrPath_((dir / "stderr.txt").string()),
-          process_(Args(dir, std::move(extra), screen, scene), stderrPath_) {}
+        : display_(screen),
+          stderrPath_((dir / "stderr.txt").string()),
+          process_(Args(display_, dir, std::move(extra), scene), stderrPath_) {}
 
-    json Send(const json& command) {
+    // A long `advance` under the sanitizers on a busy machine takes minutes; a hung game still
+    // fails within the test's own time limit. Once a reply is late every later one would answer
+    // the command before it, so the run stops answering instead.
+    json Send(const json& command, std::chrono::seconds timeout = std::chrono::seconds(240)) {
+        if (display_.name().empty()) return {{"ok", false}, {"error", "no X server: " + display_.error()}};
+        if (!late_.empty()) return {{"ok", false}, {"error", late_}};
         if (!process_.WriteLine(command.dump())) return {{"ok", false}, {"error", "game gone"}};
-        auto line = process_.ReadLine(std::chrono::seconds(60));
-        if (!line) return {{"ok", false}, {"error", "no reply; stderr: " + ReadText(stderrPath_)}};
+        auto line = process_.ReadLine(timeout);
+        if (!line) {
+            late_ = "no reply to " + command.dump() + " within " + std::to_string(timeout.count()) + " s";
+            return {{"ok", false}, {"error", late_ + "; stderr: " + ReadText(stderrPath_)}};
+        }
         return json::parse(*line, nullptr, false);
     }
     int Quit() {
         Send({{"cmd", "quit"}});
-        return process_.Wait(std::chrono::seconds(30)).value_or(-1000);
+        return process_.Wait(std::chrono::seconds(120)).value_or(-1000);
     }
     std::string Stderr() const { return ReadText(stderrPath_); }
 
 private:
-    static std::vector<std::string> Args(const fs::path& dir, std::vector<std::string> extra, const std::string& screen,
-                                         const std::string& scene) {
-        std::vector<std::string> args = {XvfbRun(), "-a", "-s", "-screen 0 " + screen + "x24", ROADSIDE_BINARY,
-                                         "--automation", "--data-dir", (dir / "data").string()};
+    static std::vector<std::string> Args(const VirtualDisplay& display, const fs::path& dir,
+                                         std::vector<std::string> extra, const std::string& scene) {
+        // No server, no game: Send says why.
+        if (display.name().empty()) return {};
+        std::vector<std::string> args = {ROADSIDE_BINARY, "--automation", "--data-dir", (dir / "data").string()};
         if (!scene.empty()) {
             args.push_back("--scene");
             args.push_back(scene);
         }
         for (auto& e : extra) args.push_back(std::move(e));
-        return args;
+        return OnDisplay(display, std::move(args));
     }
+    VirtualDisplay display_;
+    std::string late_;
     std::string stderrPath_;
     Subprocess process_;
 };

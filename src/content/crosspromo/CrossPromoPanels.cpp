@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/hud/HudWidgets.h"
+#include "content/localisation/LocalisedLabels.h"
 #include "game/crosspromo/GameLink2Handler.h"
 #include "game/crosspromo/GameLink3Handler.h"
 #include "game/crosspromo/ItemLoader.h"
@@ -36,6 +37,11 @@ constexpr float kIconSize = 132.0f;
 constexpr Vector2 kEntrySize{220.0f, 290.0f};
 constexpr float kEntrySpacing = 16.0f;
 
+Text* CaptionOf(Button* button) {
+    Transform* caption = button ? button->transform()->Find("Text") : nullptr;
+    return caption ? caption->gameObject()->GetComponent<Text>() : nullptr;
+}
+
 void HideOnClick(Button* button, GameObject* target) {
     Ref<GameObject> shown(target);
     button->onClick.AddListener([shown] {
@@ -52,14 +58,17 @@ void PromoPanel(std::string_view feedName, Transform* parent, Vector2 anchor, Ve
     Image* card = Box("PromoPanel", parent, anchor, offset, kPanelSize, palette::card, true);
     card->cornerRadius = 16.0f;
     Transform* t = card->transform();
-    Label("Caption", t, at::top, {0.0f, -6.0f}, {kPanelSize.x - 50.0f, 30.0f}, "TRY THIS", 20,
-          TextAlignment::MiddleCenter, palette::muted);
+    Localise(Label("Caption", t, at::top, {0.0f, -6.0f}, {kPanelSize.x - 50.0f, 30.0f}, "TRY THIS", 20,
+                   TextAlignment::MiddleCenter, palette::muted),
+             "promo.tryThis");
     auto* icon = Node("PromoImage", t, at::top, {0.0f, -38.0f}, {kIconSize, kIconSize})->AddComponent<Image>();
     icon->raycastTarget = false;
     Button* play = MakeButton("PlayButton", t, at::bottom, {0.0f, 12.0f}, {kPanelSize.x - 30.0f, 56.0f}, palette::go,
                               "PLAY NOW", 24);
     Button* close = MakeButton("CloseButton", t, at::topRight, {-4.0f, -4.0f}, {36.0f, 36.0f}, palette::stop, "X", 20);
     HideOnClick(close, card->gameObject());
+    play->onClick.AddListener([] { MenuPanels::Click(); });
+    Localise(CaptionOf(play), "promo.playNow");
 
     auto* handler = GameObject::Create(feedName)->AddComponent<H>();
     handler->logOn = true;
@@ -95,6 +104,8 @@ ObjectTemplate EntryTemplate() {
         view->appName->minFontSize = 14;
         view->btn = MakeButton("GetButton", t, at::bottom, {0.0f, 14.0f}, {kEntrySize.x - 40.0f, 56.0f}, palette::go,
                                "GET", 26);
+        view->btn->onClick.AddListener([] { MenuPanels::Click(); });
+        Localise(CaptionOf(view->btn.get()), "promo.get");
     });
 }
 
@@ -117,6 +128,8 @@ void MoreAppsPage(Transform* mainPage, Transform* root) {
     Button* back = MakeButton("BackButton", card, at::bottom, {0.0f, 22.0f}, {240.0f, 70.0f}, palette::track, "BACK",
                               30);
     HideOnClick(back, page);
+    Localise(CaptionOf(back), "common.back");
+    if (Transform* title = card->Find("Title")) Localise(title->gameObject()->GetComponent<Text>(), "promo.moreApps");
     auto* key = back->gameObject()->AddComponent<KeyShortcut>();
     key->role = KeyRole::Cancel;
     key->priority = 2;
@@ -125,6 +138,7 @@ void MoreAppsPage(Transform* mainPage, Transform* root) {
     // Above the more-games button, which still opens the developer's store page.
     Button* open = MakeButton("MoreAppsButton", mainPage, at::bottom, {178.0f, 124.0f}, {166.0f, 44.0f},
                               palette::video, "MORE APPS", 20);
+    Localise(CaptionOf(open), "promo.moreApps");
     Ref<GameObject> shown(page);
     open->onClick.AddListener([shown] {
         if (GameObject* p = shown.get()) p->SetActive(true);

@@ -64,13 +64,18 @@ std::shared_ptr<Texture> ArrowTexture() {
     // offset the controller adds every frame runs them forwards.
     // Edges carry partial alpha and the texture is filtered, so the chevrons stay smooth where
     // the road stretches them out in front of the car.
-    auto texture = std::make_shared<Texture>(64, 32, Color32(255, 214, 40, 0));
+    // Drawn at four texels per unit of the shape's own 64x32 design, so the renderer's cut-out
+    // edge follows a smooth line.
+    constexpr int k = 4;
+    auto texture = std::make_shared<Texture>(64 * k, 32 * k, Color32(255, 214, 40, 0));
     texture->name = "GuideArrows";
     texture->filterMode = FilterMode::Bilinear;
-    for (int y = 0; y < 32; ++y) {
-        const float side = std::fabs(float(y) - 15.5f) / 16.0f;
-        for (int x = 0; x < 64; ++x) {
-            const float across = 5.5f - std::fabs(float(x) - (18.0f + side * 26.0f));
+    for (int y = 0; y < 32 * k; ++y) {
+        const float v = (float(y) + 0.5f) / float(k) - 0.5f;
+        const float side = std::fabs(v - 15.5f) / 16.0f;
+        for (int x = 0; x < 64 * k; ++x) {
+            const float u = (float(x) + 0.5f) / float(k) - 0.5f;
+            const float across = 5.5f - std::fabs(u - (18.0f + side * 26.0f));
             const float along = (0.85f - side) * 16.0f;
             const float cover = std::clamp(std::min(across, along) + 0.5f, 0.0f, 1.0f);
             if (cover > 0.0f) texture->SetPixel(x, y, Color32(255, 214, 40, uint8_t(std::lround(235.0f * cover))));
@@ -264,7 +269,7 @@ ComplexWorld BuildComplexWorld() {
     w.root = GameObject::Create("Complex");
     Transform* root = w.root->transform();
 
-    w.arrowsMat = Material::Create("GuideArrows", ShaderKind::Transparent);
+    w.arrowsMat = Material::Create("GuideArrows", ShaderKind::Cutout);
     w.arrowsMat->mainTexture = ArrowTexture();
 
     // One ground slab under the whole complex carries every wheel.

@@ -46,7 +46,8 @@ void CrossPromoFeed::StartFeed() {
     if (f.ConfigFileExists()) {
         loadConfig();
         StartCoroutine(updateUI(false));
-    } else {
+    } else if (!updatesChecked()) {
+        // A check that failed (offline, say) waits for the next run, also when a scene comes back.
         checkForUpdates();
     }
     Info("data path: ", f.GetSettingsFilePath().string());

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -22,14 +25,18 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver is unloaded at exit, before LeakSanitizer looks: its allocations would then show
 // as "<unknown module>" that no suppression can name. In sanitizer builds every library loaded
-// by now (the driver included) stays mapped to the end.
+// by now (the driver included) stays mapped to the end. The names are gathered first and pinned
+// after: dlopen inside dl_iterate_phdr's callback takes the loader's locks in the opposite order
+// to a dlopen on another thread, and the two threads then wait on each other for ever.
 void KeepLoadedLibrariesMapped() {
+    std::vector<std::string> names;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
             return 0;
         },
-        nullptr);
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 #else
 void KeepLoadedLibrariesMapped() {}
@@ -101,6 +108,22 @@ bool HaveDisplay() {
 }
 
 } // namespace
+
+void GameWindow::PrepareEnvironment() {
+    // SDL's video start-up connects to the desktop's session bus. With none to be found, libdbus
+    // forks to run dbus-launch, which would start a bus daemon of the game's own on the display.
+    // That fork happens on the window's thread while the others run; in a sanitizer build the
+    // child can then hang on an allocator lock it inherited held, and the window never opens.
+    // A bus address that cannot connect makes SDL go without the bus (its only uses here are
+    // keeping the screen saver off and input methods, which need the desktop's real bus).
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
+}
 
 std::unique_ptr<GameWindow> GameWindow::Create(const Settings& settings, std::string& whyNot) {
     if (!HaveDisplay()) {

@@ -65,6 +65,7 @@ in vec4 vLight;
 uniform vec4 uColor;
 #if TEXTURED
 uniform sampler2D uTexture;
+uniform float uCutout;
 #endif
 #if SHADOW_TAPS > 0
 uniform sampler2DShadow uShadowMap;
@@ -99,6 +100,9 @@ void main() {
     vec4 albedo = vColor * uColor;
 #if TEXTURED
     albedo *= texture(uTexture, vUv);
+    // A cut-out's edge is where its alpha crosses one half, one pixel wide however far the
+    // texture is stretched: neither a staircase of texels up close nor a blur.
+    if (uCutout > 0.5) albedo.a = clamp((albedo.a - 0.5) / max(fwidth(albedo.a), 1e-4) + 0.5, 0.0, 1.0);
 #endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -254,6 +258,7 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     v.shadowTexel = p.Uniform("uShadowTexel"), v.towardLight = p.Uniform("uTowardLight");
     v.lightColor = p.Uniform("uLightColor"), v.ambient = p.Uniform("uAmbient");
     v.cameraPosition = p.Uniform("uCameraPosition"), v.fog = p.Uniform("uFog");
+    v.cutout = textured ? p.Uniform("uCutout") : -1;
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
@@ -384,7 +389,8 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     mix(lightViewProj.m, sizeof lightViewProj.m);
     shadowCasters_.clear();
     for (const Item& it : items) {
-        if (!it.renderer->castShadows || (it.material && it.material->shader == ShaderKind::Transparent)) continue;
+        // The depth pass reads no alpha: an overlay or a cut-out's quad would shade as a slab.
+        if (!it.renderer->castShadows || (it.material && it.material->shader != ShaderKind::Opaque)) continue;
         if (!lightVolume.Intersects(it.bounds)) continue;
         shadowCasters_.push_back(&it);
         mix(&it.mesh, sizeof it.mesh);
@@ -495,6 +501,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         const Vector2 offset = mat ? mat->mainTextureOffset : Vector2::zero();
         glUniform4f(v->uv, scale.x, scale.y, offset.x, offset.y);
         if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+        if (v->cutout >= 0) glUniform1f(v->cutout, mat && mat->shader == ShaderKind::Cutout ? 1.0f : 0.0f);
         // A mirrored transform turns the winding over.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(it.mesh->vao);
@@ -509,10 +516,16 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     auto depthOf = [&](const Item* it) { return Vector3::Dot(it->bounds.center - camPos, forward); };
     std::vector<const Item*>& opaque = opaque_;
     std::vector<const Item*>& transparent = transparent_;
-    opaque.clear(), transparent.clear();
+    opaque.clear(), transparent.clear(), coverage_.clear();
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     for (const Item& it : items) {
         if (!view.Intersects(it.bounds)) continue;
-        (it.material && it.material->shader == ShaderKind::Transparent ? transparent : opaque).push_back(&it);
+        switch (DrawPassFor(it.material ? it.material->shader : ShaderKind::Opaque, sampleBuffers > 0)) {
+        case DrawPass::Solid: opaque.push_back(&it); break;
+        case DrawPass::Coverage: coverage_.push_back(&it); break;
+        case DrawPass::Blended: transparent.push_back(&it); break;
+        }
     }
     // Wide flat things (the ground, roads) cover most of the screen behind everything else: they
     // go last, the highest first, so each is shaded only where nothing stands on it.
@@ -523,6 +536,11 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         return wa ? a->bounds.max().y > b->bounds.max().y : depthOf(a) < depthOf(b);
     });
     for (const Item* it : opaque) drawItem(*it);
+    if (!coverage_.empty()) {
+        glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        for (const Item* it : coverage_) drawItem(*it);
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    }
     // Overlays (dirt, soap) blend over what is behind them: farthest first, no depth writes.
     std::stable_sort(transparent.begin(), transparent.end(),
                      [&](const Item* a, const Item* b) { return depthOf(a) > depthOf(b); });
@@ -588,15 +606,23 @@ void SceneRenderer::WarmUp() {
     glBindTexture(GL_TEXTURE_2D, tex);
     // What a level draws: solid untextured shapes, then blended overlays (dirt, soap) and the
     // textured guide arrows. Rarer variants (painted bodies, particles) build when first used.
+    // In a multisampled picture the arrows are cut-outs drawn alpha-to-coverage instead.
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     struct Pass {
         bool blend;
         bool textured;
+        bool coverage;
     };
-    for (const Pass pass : {Pass{false, false}, Pass{true, false}, Pass{true, true}}) {
+    for (const Pass pass : {Pass{false, false, false}, Pass{true, false, false},
+                            sampleBuffers > 0 ? Pass{false, true, true} : Pass{true, true, false}}) {
         if (pass.blend) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
         }
+        if (pass.coverage) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
         glDepthMask(pass.blend ? GL_FALSE : GL_TRUE);
         LitVariant* v = Lit(shadow.taps, pass.textured);
         if (!v) continue;
@@ -605,6 +631,7 @@ void SceneRenderer::WarmUp() {
         SetMatrix(v->model, model);
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

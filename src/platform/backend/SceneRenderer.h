@@ -54,6 +54,7 @@ private:
         GlProgram program;
         int model = -1, normal = -1, color = -1, uv = -1, viewProj = -1, lightViewProj = -1, shadowTexel = -1;
         int towardLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fog = -1;
+        int cutout = -1;   // textured variants: whether the alpha is a cut-out's
         long pass = -1;   // the camera pass its frame values were last set for
     };
     // Null when that variant does not build on this driver.
@@ -93,6 +94,7 @@ private:
     std::vector<TextMeshLabel*> textLabels_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<const Item*> opaque_, transparent_, shadowCasters_;
+    std::vector<const Item*> coverage_;   // cut-outs drawn alpha-to-coverage
     uint64_t shadowSignature_ = 0;   // what the shadow map was last drawn from
 };
 

@@ -12,6 +12,15 @@ constexpr std::string_view textureProperty = "_MainTex";
 Material::Material(std::string_view materialName, ShaderKind shaderKind, const Color& mainColor)
     : name(materialName), shader(shaderKind), color(mainColor) {}
 
+DrawPass DrawPassFor(ShaderKind shader, bool multisampled) {
+    switch (shader) {
+    case ShaderKind::Opaque: return DrawPass::Solid;
+    case ShaderKind::Cutout: return multisampled ? DrawPass::Coverage : DrawPass::Blended;
+    case ShaderKind::Transparent: break;
+    }
+    return DrawPass::Blended;
+}
+
 std::shared_ptr<Material> Material::Create(std::string_view name, ShaderKind shader, const Color& color) {
     return std::make_shared<Material>(name, shader, color);
 }

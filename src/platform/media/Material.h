@@ -14,7 +14,15 @@ namespace rs {
 enum class ShaderKind {
     Opaque,
     Transparent,   // alpha blended, drawn after the opaque pass
+    Cutout,        // a hard-edged shape in its texture's alpha (guide chevrons, decals)
 };
+
+// Where a surface goes in a frame. A cut-out is solid where its shape is: in a multisampled
+// picture its alpha becomes the share of samples it covers (alpha-to-coverage), drawn with the
+// solid things and writing depth, so its edges are smoothed like a polygon's whatever lies
+// behind; in a single-sampled one it blends with the overlays, which keeps the edge soft too.
+enum class DrawPass { Solid, Coverage, Blended };
+DrawPass DrawPassFor(ShaderKind shader, bool multisampled);
 
 // How a surface is drawn. Shared by every renderer that holds it (std::shared_ptr): changing a
 // shared material changes all of them; MeshRenderer::material() hands out a private copy.

@@ -94,7 +94,7 @@ Hit FirstHit(const Vector3& from, const Vector3& dir, float maxDistance, GameObj
         const bool station = Under(o, skip) || InRig(o);
         if (station && !withStation) continue;
         const auto& material = r->sharedMaterial();
-        if (material && material->shader == ShaderKind::Transparent) continue;   // overlays, glass
+        if (material && material->shader != ShaderKind::Opaque) continue;   // overlays, glass, cut-outs
         auto* filter = o->GetComponent<MeshFilter>();
         if (!filter || !filter->sharedMesh()) continue;
         if (!SegmentHitsBox(from, to, r->bounds())) continue;

@@ -305,5 +305,22 @@ TEST_F(PromoPanelTest, OfflineTheFeedReportsAndThePanelStaysHidden) {
     EXPECT_FALSE(Exists("Lumen42_SelfCrossPromo.json"));
 }
 
+// A check that failed is not tried again before the next run, even by a scene loaded again.
+TEST_F(PromoPanelTest, AFailedCheckWaitsForTheNextRun) {
+    Serve("<html>busy</html>");
+    auto* first = MakePanel();
+    Settle(*first);
+    ASSERT_EQ(feedHits, 1);
+    Destroy(first->gameObject());
+    Frames(1);
+
+    Serve(Feed(1, {"com.a"}));
+    auto* again = MakePanel();
+    Settle(*again);
+    Frames(30);
+    EXPECT_EQ(feedHits, 1);
+    EXPECT_FALSE(Exists("Lumen42_SelfCrossPromo.json"));
+}
+
 } // namespace
 } // namespace rs::test

@@ -64,6 +64,24 @@ TEST_F(MediaRendering, SharedMaterialChangesEveryUserAndMaterialMakesAPrivateCop
     EXPECT_TRUE(Log::Contains("default material"));
 }
 
+// A cut-out's edge is smoothed per sample where the picture has samples, blended where not;
+// overlays always blend, solid things never do.
+TEST_F(MediaRendering, EachKindOfSurfaceGoesToItsPass) {
+    struct Case {
+        ShaderKind shader;
+        bool multisampled;
+        DrawPass pass;
+    };
+    for (const Case c : {Case{ShaderKind::Opaque, false, DrawPass::Solid}, Case{ShaderKind::Opaque, true, DrawPass::Solid},
+                         Case{ShaderKind::Transparent, false, DrawPass::Blended},
+                         Case{ShaderKind::Transparent, true, DrawPass::Blended},
+                         Case{ShaderKind::Cutout, false, DrawPass::Blended},
+                         Case{ShaderKind::Cutout, true, DrawPass::Coverage}}) {
+        EXPECT_EQ(DrawPassFor(c.shader, c.multisampled), c.pass)
+            << "shader " << int(c.shader) << (c.multisampled ? ", multisampled" : ", single-sampled");
+    }
+}
+
 TEST_F(MediaRendering, MaterialPropertiesByName) {
     Material m("Glass", ShaderKind::Transparent, Color(1, 1, 1, 0.4f));
     EXPECT_TRUE(m.HasProperty("_Color"));
