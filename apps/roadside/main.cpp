@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     }
     options.vsync = !noVsync;
     options.adsOff = ads == "off";
+    if (options.adsOff) rs::AutoplayRunner::childOptions = {"--ads", "off"};
     options.dataDir = dataDir;
     options.configFile = rs::DataFiles::Find(rs::AppConfig::fileName);
 

@@ -1,5 +1,6 @@
 #include "autopilot/Autopilot.h"
 
+#include "autopilot/AdCloser.h"
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -86,6 +87,11 @@ bool Autopilot::Click(const char* path) {
 void Autopilot::Tick(float dt) {
     clickClock_ = std::max(0.0f, clickClock_ - dt);
     graceFor_ = std::max(0.0f, graceFor_ - dt);
+    // An advert in front of the game: closed like a player would, before anything else.
+    if (AdCloser::Blocking()) {
+        ReleaseAll();
+        return;
+    }
     GameManager* gm = GameManager::instance;
     if (!gm || gm->isGameOver) {
         ReleaseAll();

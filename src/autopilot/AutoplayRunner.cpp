@@ -65,6 +65,7 @@ bool Launch(const std::string& self, const std::filesystem::path& workDir, Child
     std::vector<std::string> args{self, "--headless", "--autoplay-one", std::to_string(c.level), "--data-dir",
                                   (c.dir / "data").string()};
     if (seed >= 0) args.insert(args.end(), {"--seed", std::to_string(seed)});
+    args.insert(args.end(), AutoplayRunner::childOptions.begin(), AutoplayRunner::childOptions.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -21,6 +21,8 @@ public:
     // `workDir` (inside the data folder); a won level's folder is removed, a lost one's kept.
     static int RunAll(const std::string& self, const std::vector<int>& levels, long seed,
                       const std::filesystem::path& workDir);
+    // Options every child is started with as well (the parent's --ads off).
+    static inline std::vector<std::string> childOptions;
 
     // The child: `app` has started on a fresh data folder; plays `level` with all `levelCount`
     // levels unlocked and prints its line. 0 won, 1 lost, 2 when it could not be played at all.

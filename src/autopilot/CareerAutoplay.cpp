@@ -1,5 +1,7 @@
 #include "autopilot/CareerAutoplay.h"
 
+#include "autopilot/AdCloser.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -34,6 +36,9 @@ constexpr double kStageSeconds = 30.0;
 
 constexpr const char* kAccept = "Canvas/PolicyPanel/Card/AcceptButton";
 constexpr const char* kPlay = "Canvas/MainPanel/PlayButton";
+constexpr const char* kDailyClaim = "DailyRewards/DailyRewardsPanel/Card/ClaimButton";
+constexpr const char* kDailyClose = "DailyRewards/DailyRewardsPanel/Card/CloseButton";
+constexpr const char* kDailyPopupClose = "DailyRewards/RewardPopup/Card/CloseButton";
 constexpr const char* kChallenge = "Canvas/ModePanel/Card/ChallengeButton";
 constexpr const char* kShowroom = "Canvas/VehicleSelectionPanel";
 constexpr const char* kLevelPanel = "Canvas/LevelSelectionPanel";
@@ -172,6 +177,8 @@ void CareerAutoplay::EndFrame() {
              ", step " + std::to_string(step_) + " (scene '" + SceneManager::GetActiveScene().name + "')");
         return;
     }
+    // An interstitial over the menus or the level: closed first, as a player must.
+    if (AdCloser::Blocking()) return;
     switch (stage_) {
     case Stage::Home: OnHome(); return;
     case Stage::Consent:
@@ -198,6 +205,8 @@ void CareerAutoplay::OnHome() {
 }
 
 void CareerAutoplay::OnMainPage() {
+    // The daily calendar opens over the main page when a prize waits: take it first.
+    if (!TakeDailyReward()) return;
     // The errands of a visit home, each once, then on to the next level.
     if (step_ == 0) {
         if (ChangeLanguage()) step_ = 1;
@@ -248,6 +257,22 @@ bool CareerAutoplay::EarnInStore() {
         storeWatch_.emplace();
     }
     return false;
+}
+
+bool CareerAutoplay::TakeDailyReward() {
+    if (Shown(kDailyPopupClose)) {
+        Click(kDailyPopupClose);
+        return false;
+    }
+    if (Shown(kDailyClaim)) {
+        if (Click(kDailyClaim)) Log::Info("Career: took the daily reward");
+        return false;
+    }
+    if (Shown(kDailyClose)) {
+        Click(kDailyClose);
+        return false;
+    }
+    return true;
 }
 
 bool CareerAutoplay::ChangeLanguage() {

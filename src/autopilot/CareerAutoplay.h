@@ -58,6 +58,7 @@ private:
     void OnResult();
     void OnLeaving();
 
+    bool TakeDailyReward();
     bool ChangeLanguage();
     bool ClaimAchievements();
     bool EarnInStore();

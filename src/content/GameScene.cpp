@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/ads/AdsSetup.h"
 #include "content/crosspromo/CrossPromoPanels.h"
 #include "content/hud/GameHud.h"
 #include "content/hud/HudLocalisation.h"
@@ -166,6 +167,8 @@ void BuildGameScene() {
     // The end-of-level ad caller; shown by the leave step before the next scene loads.
     GameObject* adsCallerEnd = GameObject::Create("AdsCallerEnd");
     adsCallerEnd->SetActive(false);
+    PlaceAdCaller(adsCallerEnd, AdLocation::GameEnd);
+    PlaceAdCaller(hud.pausePanel, AdLocation::Pause);
 
     // Last, so its level start finds everything above in place.
     GameObject* controller = GameObject::Create("GameManager");

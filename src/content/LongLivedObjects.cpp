@@ -1,5 +1,6 @@
 #include "content/LongLivedObjects.h"
 
+#include "content/ads/AdsSetup.h"
 #include "content/localisation/LocalisedLabels.h"
 #include "game/ads/AdMob_QV.h"
 #include "game/ads/Data_QV.h"
@@ -51,11 +52,16 @@ void MakeSoundManager() {
 
 void EnsureLongLivedObjects() {
     if (!DatabaseManager::instance) MakeProfile();
-    if (!AdMob_QV::instance) GameObject::Create("AdMob_QV")->AddComponent<AdMob_QV>();
+    if (!AdMob_QV::instance) {
+        // The configuration first: the wrappers start with its ids.
+        MakeAdsConfiguration();
+        GameObject::Create("AdMob_QV")->AddComponent<AdMob_QV>();
+    }
     if (!Lovin_QV::instance) GameObject::Create("Lovin_QV")->AddComponent<Lovin_QV>();
     if (!RewardedAdsController::Instance) GameObject::Create("RewardedAdsController")->AddComponent<RewardedAdsController>();
     if (!Data_QV::instance) GameObject::Create("Data_QV")->AddComponent<Data_QV>();
     if (!SoundManager::instance) MakeSoundManager();
+    EnsureConnectivityProbe();
     EnsureLocalisation();
 }
 

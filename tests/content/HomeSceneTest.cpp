@@ -60,8 +60,15 @@ TEST_F(HomeSceneTest, EveryButtonOfTheHomeScreensClicks) {
     const std::vector<std::string> leaves{"YesButton", "DeclineButton", "SelectButton", "PlayButton", "Level1"};
     std::vector<std::string> pressed;
     bool settingsSetUp = false;
+    // The daily calendar opens over the home screen at start, and again from its button.
+    GameObject* calendar = GameObject::Find("DailyRewards/DailyRewardsPanel");
+    ASSERT_NE(calendar, nullptr);
+    Frames(1);
+    EXPECT_TRUE(calendar->activeSelf());
     Canvas::LayoutAll();
     for (Button* b : GameObject::Find("Canvas")->GetComponentsInChildren<Button>(true)) {
+        calendar->SetActive(false);
+        Canvas::LayoutAll();
         const std::string name = b->gameObject()->name();
         // The ways out of the scene are tried elsewhere.
         if (std::find(leaves.begin(), leaves.end(), name) != leaves.end()) continue;

@@ -67,6 +67,7 @@ TEST(CrossPromoE2ETest, TheHomeScreenShowsTheFeedOnlineAndFromItsCacheOffline) {
         ASSERT_TRUE(StepUntil(game, "Canvas/MainPanel/PromoPanel:activeSelf", true)) << game.Stderr();
         ASSERT_TRUE(StepUntil(game, "MoreAppsScrollController._itemCount", 1)) << game.Stderr();
         ASSERT_TRUE(StepUntil(game, "MoreAppsHandler.busy", false)) << game.Stderr();
+        game.SetAsideDailyRewards();
         game.Ok({{"cmd", "step"}});
         OpenedUrls(game);
 

@@ -3,6 +3,7 @@
 // What the end-to-end tests share: a temporary data folder and one run of the real binary,
 // driven line by line through the automation protocol.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -99,6 +100,14 @@ public:
         }
     }
     json Get(const std::string& target) { return Ok({{"cmd", "get"}, {"target", target}}).value("value", json()); }
+    // The daily calendar opens over the home screen once its clock is set. Tests of the other
+    // screens put it aside, claiming nothing, once it is up.
+    void SetAsideDailyRewards() {
+        for (int i = 0; i < 30 && !Send({{"cmd", "get"}, {"target", "DailyRewards.isInitialized"}}).value("value", false); ++i) {
+            Ok({{"cmd", "step"}, {"frames", 1}});
+        }
+        Ok({{"cmd", "set"}, {"target", "DailyRewards/DailyRewardsPanel:activeSelf"}, {"value", false}});
+    }
 
     int QuitAndWait() {
         Ok({{"cmd", "quit"}});
@@ -117,6 +126,12 @@ private:
     static std::vector<std::string> Args(const fs::path& dataDir, std::vector<std::string> extra, bool automation) {
         std::vector<std::string> args = {ROADSIDE_BINARY, "--headless", "--data-dir", dataDir.string()};
         if (automation) args.push_back("--automation");
+        // Interstitials would cover the screens these tests drive; a test of adverts asks for
+        // them with --ads on.
+        if (std::find(extra.begin(), extra.end(), "--ads") == extra.end()) {
+            args.push_back("--ads");
+            args.push_back("off");
+        }
         for (auto& e : extra) args.push_back(std::move(e));
         return args;
     }

@@ -29,6 +29,7 @@ void ReachHome(Game& game) {
     ASSERT_EQ(game.Ok({{"cmd", "scene"}})["name"], "startup");
     game.Ok({{"cmd", "step"}, {"frames", 3}});
     ASSERT_EQ(game.Ok({{"cmd", "scene"}})["name"], "home");
+    game.SetAsideDailyRewards();
 }
 // Main page to the level row in challenge mode.
 void OpenLevelRow(Game& game) {

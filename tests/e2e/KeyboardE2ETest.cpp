@@ -103,6 +103,7 @@ TEST_P(FocusE2E, MovesBetweenThePanelsButtonsAndPressesTheFocusedOne) {
     game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "PrivacyPolicy"}, {"type", "int"}, {"value", 1}});
     game.Ok({{"cmd", "step"}, {"frames", 3}});
     ASSERT_EQ(game.Ok({{"cmd", "scene"}})["name"], "home");
+    game.SetAsideDailyRewards();
     auto press = [&](const json& command) {
         game.Ok(command);
         game.Ok({{"cmd", "step"}, {"frames", 2}});

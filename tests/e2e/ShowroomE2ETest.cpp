@@ -14,6 +14,7 @@ protected:
         game.Ok({{"cmd", "pref"}, {"op", "set"}, {"key", "PrivacyPolicy"}, {"type", "int"}, {"value", 1}});
         game.Ok({{"cmd", "load"}, {"scene", "home"}});
         Step(2);
+        game.SetAsideDailyRewards();
     }
     void Step(int frames) { game.Ok({{"cmd", "step"}, {"frames", frames}}); }
     void Click(const std::string& path) { game.Ok({{"cmd", "click"}, {"path", "Canvas/" + path}}); }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,12 @@ private:
         if (!scene.empty()) {
             args.push_back("--scene");
             args.push_back(scene);
+        }
+        // The banner and interstitials would draw over what these tests look at; a test of
+        // adverts asks for them with --ads on.
+        if (std::find(extra.begin(), extra.end(), "--ads") == extra.end()) {
+            args.push_back("--ads");
+            args.push_back("off");
         }
         for (auto& e : extra) args.push_back(std::move(e));
         return OnDisplay(display, std::move(args));

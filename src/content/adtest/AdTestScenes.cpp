@@ -3,10 +3,13 @@
 #include <string>
 
 #include "content/LongLivedObjects.h"
+#include "content/ads/AdsSetup.h"
 #include "content/home/OnClick.h"
 #include "content/hud/HudWidgets.h"
 #include "game/ads/AdsTest_QV.h"
 #include "game/ads/GamePlayTest_QV.h"
+#include "game/ads/Native_AdsController.h"
+#include "game/ads/Test_AdsCaller.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/media/Camera.h"
@@ -50,6 +53,53 @@ Button* Column(std::string_view name, Transform* parent, int row, std::string_vi
                       24);
 }
 
+// The native advert's panel: picture, headline, body, AdChoices mark and the install button.
+Native_AdsController* BuildNativePanel(Transform* parent) {
+    GameObject* panel = Node("NativePanel", parent, at::bottomRight, {-20.0f, 250.0f}, {560.0f, 150.0f});
+    Box("Card", panel->transform(), at::centre, {0.0f, 0.0f}, {560.0f, 150.0f}, palette::chip);
+    auto* native = GameObject::Create("Native_AdsController", parent)->AddComponent<Native_AdsController>();
+    native->nativePanel = panel;
+    native->mainImage = Box("MainImage", panel->transform(), at::left, {10.0f, 0.0f}, {230.0f, 130.0f}, Color::white());
+    native->headline = Label("Headline", panel->transform(), at::topLeft, {250.0f, -8.0f}, {260.0f, 36.0f}, "", 26,
+                             TextAlignment::MiddleLeft, palette::title);
+    native->mainBodyText = Label("Body", panel->transform(), at::topLeft, {250.0f, -46.0f}, {300.0f, 50.0f}, "", 18,
+                                 TextAlignment::UpperLeft);
+    native->adChoice = Box("AdChoices", panel->transform(), at::topRight, {-6.0f, -6.0f}, {24.0f, 24.0f}, Color::white());
+    Button* install = MakeButton("InstallButton", panel->transform(), at::bottomRight, {-10.0f, 10.0f}, {170.0f, 44.0f},
+                                 palette::go, "", 22);
+    native->text_btn = install->GetComponentInChildren<Text>();
+    panel->SetActive(false);
+    return native;
+}
+
+// One button for every advert of every network, by hand.
+Test_AdsCaller* BuildCallerButtons(Transform* parent, Vector2 corner, Native_AdsController* native) {
+    auto* caller = GameObject::Create("Test_AdsCaller", parent)->AddComponent<Test_AdsCaller>();
+    caller->native_AdsController = native;
+    struct Entry {
+        const char* name;
+        const char* caption;
+        void (Test_AdsCaller::*action)();
+    };
+    static constexpr Entry entries[] = {
+        {"NativeButton", "ADMOB NATIVE", &Test_AdsCaller::NativeAdsCall},
+        {"BannerButton", "ADMOB BANNER", &Test_AdsCaller::BannerRequest},
+        {"AdmobInterstitialButton", "ADMOB INTERSTITIAL", &Test_AdsCaller::AdmobInterstial},
+        {"AdmobRewardedButton", "ADMOB REWARDED", &Test_AdsCaller::AdmobRewardedVideo},
+        {"AppLovinInterstitialButton", "APPLOVIN INTERSTITIAL", &Test_AdsCaller::ShowApplovineInterstitail},
+        {"AppLovinRewardedButton", "APPLOVIN REWARDED", &Test_AdsCaller::ShowApplovinRewarded},
+        {"EngineInterstitialButton", "ENGINE INTERSTITIAL", &Test_AdsCaller::ShowEngineAd},
+        {"EngineRewardedButton", "ENGINE REWARDED", &Test_AdsCaller::ShowEngineRewardedAd},
+    };
+    GameObject* column = Node("Adverts", parent, corner, {0.0f, -60.0f}, {440.0f, 560.0f});
+    int row = 0;
+    for (const Entry& e : entries) {
+        OnClick(Column(e.name, column->transform(), row++, e.caption, palette::video), *caller,
+                [action = e.action](Test_AdsCaller& c) { (c.*action)(); });
+    }
+    return caller;
+}
+
 } // namespace
 
 void BuildAdsTestScene() {
@@ -59,6 +109,9 @@ void BuildAdsTestScene() {
     GameObject* mainMenu = Page("MainMenuPannel", root, "MAIN MENU PAGE", palette::card);
     GameObject* selection = Page("selectionPannel", root, "SELECTION PAGE", Color(0.16f, 0.12f, 0.3f, 0.95f));
     selection->SetActive(false);
+    PlaceAdCaller(mainMenu, AdLocation::MainMenu);
+    PlaceAdCaller(selection, AdLocation::Selection);
+    BuildCallerButtons(root, at::topLeft, BuildNativePanel(root));
 
     auto* test = GameObject::Create("AdsTest_QV")->AddComponent<AdsTest_QV>();
     test->MainMenuPannel = mainMenu;
@@ -103,6 +156,10 @@ void BuildGamePlayTestScene() {
     test->pasuePannel = panel("PausePanel", "PAUSED", palette::title);
     test->gameOverPannel = panel("GameOverPanel", "GAME OVER", palette::stop);
     test->gameSuccessPannel = panel("GameSuccessPanel", "LEVEL COMPLETE", palette::go);
+    PlaceAdCaller(test->pasuePannel.get(), AdLocation::Pause);
+    PlaceAdCaller(test->gameOverPannel.get(), AdLocation::GameEnd);
+    PlaceAdCaller(test->gameSuccessPannel.get(), AdLocation::GameEnd);
+    BuildCallerButtons(gameOn->transform(), at::topRight, nullptr);
 }
 
 } // namespace rs

@@ -59,9 +59,6 @@ constexpr std::array homeLabels = {
     LabelKey{"LevelSelectionPanel/PlayButton", "home.drive"},
     LabelKey{"LoadingPanel/Title", "common.loading"},
     LabelKey{"StorePanel/Card/Title", "home.coinStore"},
-    LabelKey{"DailyRewardsPanel/Card/Title", "home.dailyRewards"},
-    LabelKey{"DailyRewardsPanel/Card/Soon", "home.soon"},
-    LabelKey{"DailyRewardsPanel/Card/CloseButton", "home.close"},
 };
 
 } // namespace

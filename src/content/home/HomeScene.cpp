@@ -1,14 +1,15 @@
 #include "content/home/HomeScene.h"
 
 #include "content/LongLivedObjects.h"
+#include "content/ads/AdsSetup.h"
 #include "content/crosspromo/CrossPromoPanels.h"
 #include "content/home/AchievementsPanel.h"
+#include "content/home/DailyRewardsPanel.h"
 #include "content/home/HomeLocalisation.h"
 #include "content/home/HomeScreen.h"
 #include "content/home/LevelSelectionPanel.h"
 #include "content/home/MainMenuPanels.h"
 #include "content/home/OnClick.h"
-#include "content/home/PlaceholderPanels.h"
 #include "content/home/SettingsPanel.h"
 #include "content/home/ShowroomPanel.h"
 #include "content/home/StorePanel.h"
@@ -74,16 +75,6 @@ void WireMainMenu(const HomeScreen& h) {
     OnClick(h.declinePolicyButton, *m, [](MainMenu& c) { c.DeclinePolicy(); });
 }
 
-// The buttons of screens that have no controller yet open their panel with the click.
-void WireOpen(Button* button, GameObject* panel) {
-    if (!button || !panel) return;
-    Ref<GameObject> target(panel);
-    button->onClick.AddListener([target] {
-        if (GameObject* p = target.get()) p->SetActive(true);
-        MenuPanels::Click();
-    });
-}
-
 void Shortcut(Button* button, KeyRole role, int priority) {
     if (!button) return;
     auto* key = button->gameObject()->AddComponent<KeyShortcut>();
@@ -128,9 +119,10 @@ void BuildHomeScene() {
         BuildAchievementsPanel(h.root, h.achievementsButton, h.achievementsNotification, h.coinsText).panel;
     BuildHomePromotion(h.mainPanel->transform(), h.root);
     h.storePanel = BuildStorePanel(h.root, {h.coinsText, showroom.controller->coinsText.get()}).panel;
-    // The daily calendar: a placeholder until its builder joins.
-    h.dailyRewardsPanel = BuildPlaceholderPanel(h.root, "DailyRewardsPanel", "DAILY REWARDS");
     BuildLoadingPanel(h);
+    PlaceAdCaller(h.mainPanel, AdLocation::MainMenu);
+    PlaceAdCaller(h.vehicleSelectionPanel, AdLocation::Selection);
+    PlaceAdCaller(h.levelSelectionPanel, AdLocation::Selection);
     BuildQuitDialog(h);
     BuildPolicyDialog(h);
 
@@ -140,7 +132,7 @@ void BuildHomeScene() {
     WireMainMenu(h);
     UseLanguageChooser(h.languageDropdown);
     LocaliseHomeScreen(h);
-    WireOpen(h.dailyRewardsButton, h.dailyRewardsPanel);
+    h.dailyRewardsPanel = BuildDailyRewardsPanel(h);
     WireKeyShortcuts(h, showroom);
 
     GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();

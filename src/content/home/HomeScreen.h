@@ -81,8 +81,7 @@ struct HomeScreen {
     Button* levelPlayButton = nullptr;
     Button* levelBackButton = nullptr;
 
-    // Screens built elsewhere (the showroom, achievements, store and daily rewards); until
-    // their builders exist they are empty panels with a way back (PlaceholderPanels.cpp).
+    // Screens with builders of their own (the showroom, achievements, store and daily rewards).
     GameObject* vehicleSelectionPanel = nullptr;
     GameObject* storePanel = nullptr;
     GameObject* achievementsPanel = nullptr;

@@ -13,8 +13,12 @@ namespace {
 
 constexpr const char* kNoVideo = "Video ad not available at this time";
 
-bool AdmobLoaded() { return false; }
-void AdmobShow() {}
+bool AdmobLoaded() { return AdMob_QV::IsRewardedAdLoaded(); }
+
+void AdmobShow() {
+    if (AdMob_QV* admob = AdMob_QV::instance.get()) admob->ShowRewardedAdmob();
+    else Log::Error("RewardedAdsController: no AdMob_QV to show its rewarded video");
+}
 
 bool EngineReady() { return EngineAds::IsReady(EngineAds::rewardedPlacement); }
 

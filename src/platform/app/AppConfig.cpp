@@ -22,6 +22,8 @@ struct Key {
 const std::vector<Key>& Keys() {
     static const std::vector<Key> keys = {
         {"worldClockUrl", "", false},
+        {"useWorldClockApi", true, false},
+        {"dailyRewardsDebug", false, false},
         {"crossPromoConfigFileUrl", "", false},
         {"moreAppsConfigFileUrl", "", false},
         {"remoteSettingsUrl", "", false},

@@ -139,7 +139,7 @@ void UIRenderer::WarmUp() {
     glFinish();
 }
 
-void UIRenderer::Draw(int width, int height) {
+void UIRenderer::Draw(int width, int height, int lowestOrder) {
     if (!ok_) return;
     Canvas::LayoutAll();
     vertices_.clear();
@@ -148,6 +148,7 @@ void UIRenderer::Draw(int width, int height) {
     // Top-most first in the list; draw from the bottom up.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
+        if (canvas->sortingOrder < lowestOrder) continue;
         for (UIRect* rect : canvas->drawOrder()) {
             GameObject* object = rect->gameObject();
             if (!object || !object->activeInHierarchy() || object->destroyRequested()) continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -39,7 +41,8 @@ public:
     const FontAtlas& font() const { return font_; }
     FontAtlas& font() { return font_; }
     // Draws into the bound framebuffer, `width` x `height` screen pixels.
-    void Draw(int width, int height);
+    // Canvases sorted below `lowestOrder` are not drawn (they are covered whole).
+    void Draw(int width, int height, int lowestOrder = INT_MIN);
     // Has the driver compile the interface's program in the states it draws with.
     void WarmUp();
 

@@ -27,6 +27,8 @@
 #include "platform/backend/ScenePicture.h"
 #include "platform/backend/SceneRenderer.h"
 #include "platform/backend/UIRenderer.h"
+#include "platform/sdk/ads/AdNetworks.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/QualitySettings.h"
@@ -93,6 +95,16 @@ public:
 private:
     void DrawFrame(unsigned destination) {
         const int w = Screen::width(), h = Screen::height();
+        // A full-screen advert hides the world and the game's screens whole: only it (and the
+        // toasts over it) is drawn.
+        if (AdNetworks::Instance().coversScreen()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, destination);
+            glViewport(0, 0, w, h);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ui.Draw(w, h, AdOverlay::sortingOrder);
+            return;
+        }
         const uint64_t now = signature.Of(w, h, QualitySettings::GetQualityLevel());
         // A world of background colour alone has nothing to smooth and is as cheap to clear as to copy.
         const FrameAntiAliasing aa = signature.drawsAnything() ? antiAliasing() : FrameAntiAliasing{};

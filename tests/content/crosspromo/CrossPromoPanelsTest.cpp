@@ -51,6 +51,10 @@ protected:
     void Load(const char* scene) {
         ASSERT_TRUE(SceneManager::LoadScene(scene));
         Frames(3);
+        // The daily calendar opens over the home screen; these tests are about what lies under it.
+        if (GameObject* calendar = GameObject::Find("DailyRewards")) {
+            if (Transform* panel = calendar->transform()->Find("DailyRewardsPanel")) panel->gameObject()->SetActive(false);
+        }
         Canvas::LayoutAll();
     }
     // Hidden objects too: a path under the canvas.

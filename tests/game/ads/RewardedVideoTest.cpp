@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/GameTestSupport.h"
+#include "game/ads/AdMob_QV.h"
 #include "game/ads/Data_QV.h"
 #include "game/ads/Lovin_QV.h"
 #include "game/ads/RewardedAdsController.h"
@@ -31,6 +32,7 @@ protected:
         Lovin_QV::sdkKey = "test-key";
     }
     ~RewardedVideo() override {
+        AdMob_QV::Reset();
         Reachability::Force(std::nullopt);
         AudioListener::Reset();
         Toast::Reset();
@@ -75,15 +77,32 @@ protected:
 // AppLovin video pays through its listener.
 TEST_F(RewardedVideo, NetworksAreTriedInOrderAndOnlyAWatchedVideoPays) {
     InScene(2);
+    AdMob_QV::rewardedAdID = "unit";
+    Make<AdMob_QV>("AdMob");
     MakeListener();
     EngineAds::Initialize("game", false);
     Store* store = MakeStore();
     EXPECT_FALSE(controller->IsRewardedAdAvailable()) << "nothing has loaded yet";
     Seconds(1);
+    ASSERT_TRUE(AdMob_QV::IsRewardedAdLoaded());
     ASSERT_TRUE(EngineAds::IsReady(EngineAds::rewardedPlacement));
     ASSERT_TRUE(AppLovin::IsIncentInterstitialReady());
     EXPECT_TRUE(controller->IsRewardedAdAvailable());
     Recorder::Drain("ads");
+
+    Unit(AdNetwork::AdMob).fill = false;
+    controller->ShowRewardedAd();
+    EXPECT_EQ(RewardedCalls("admob"), std::vector<std::string>{"show"}) << "AdMob first, though all three are ready";
+    EXPECT_TRUE(RewardedCalls("engine").empty());
+    Frames(1);
+    ASSERT_EQ(AdNetworks::Instance().Finish(), "");
+    Frames(2);
+    EXPECT_EQ(profile->GetCoins(), 1000);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Reward has added"});
+    Seconds(1);
+    ASSERT_FALSE(AdMob_QV::IsRewardedAdLoaded());
+    profile->SubtractCoins(1000);
+    Recorder::Clear();
 
     Unit(AdNetwork::Engine).fill = false;   // its next video will not come
     controller->ShowRewardedAd();

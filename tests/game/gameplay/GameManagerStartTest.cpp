@@ -76,9 +76,10 @@ TEST_F(LevelStart, AChallengeLevelWaitsOnTheObjectiveTypedOneCharacterAFrame) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["params"]["level_no"], 3);
     EXPECT_EQ(starts[0]["params"]["game_mode"], "challenge_mode");
-    auto ads = Recorder::Peek("ads");
-    ASSERT_FALSE(ads.empty());
-    EXPECT_EQ(ads.back()["event"], "banner_request");
+    // The level asks for its banner.
+    bool bannerLoad = false;
+    for (const auto& e : Recorder::Peek("ads")) bannerLoad |= e.value("format", "") == "banner" && e.value("call", "") == "load";
+    EXPECT_TRUE(bannerLoad);
 
     Seconds(3);   // the clock does not run before the start button
     EXPECT_EQ(gm->timeLeft, 90);

@@ -15,6 +15,21 @@
 
 namespace rs::test {
 
+// The "ads" channel since the last call, each entry as "network format what" ("admob
+// interstitial load", "applovin rewarded VIDEOBEGAN" for a delivered text).
+inline std::vector<std::string> DrainAdLines() {
+    std::vector<std::string> out;
+    for (const auto& e : Recorder::Drain("ads")) {
+        std::string line = e.value("network", "?") + " " + e.value("format", "-") + " ";
+        if (e.contains("call")) line += e["call"].get<std::string>() + (e.contains("refused") ? " refused" : "");
+        else if (e.value("event", "") == "message") line += e.value("text", "");
+        else if (e.value("event", "") == "show result") line += "result " + e.value("result", "");
+        else line += e.value("event", "?");
+        out.push_back(line);
+    }
+    return out;
+}
+
 class AdSimTest : public EngineTest {
 protected:
     AdSimTest() {
@@ -32,20 +47,7 @@ protected:
 
     static AdNetworks& hub() { return AdNetworks::Instance(); }
 
-    // The "ads" channel since the last call, each entry as "network format what" ("admob
-    // interstitial load", "applovin rewarded VIDEOBEGAN" for a delivered text).
-    static std::vector<std::string> AdLines() {
-        std::vector<std::string> out;
-        for (const auto& e : Recorder::Drain("ads")) {
-            std::string line = e.value("network", "?") + " " + e.value("format", "-") + " ";
-            if (e.contains("call")) line += e["call"].get<std::string>() + (e.contains("refused") ? " refused" : "");
-            else if (e.value("event", "") == "message") line += e.value("text", "");
-            else if (e.value("event", "") == "show result") line += "result " + e.value("result", "");
-            else line += e.value("event", "?");
-            out.push_back(line);
-        }
-        return out;
-    }
+    static std::vector<std::string> AdLines() { return DrainAdLines(); }
 };
 
 } // namespace rs::test

@@ -11,6 +11,7 @@ bool AdRequest::ValidTestDevice(const std::string& id) {
 }
 
 AdRequest& AdRequest::AddTestDevice(const std::string& id) {
+    if (id.empty()) return *this;   // none configured
     if (ValidTestDevice(id)) testDevices_.push_back(id);
     else Log::Warning("AdMob: a test-device id must be 15 decimal digits; the one configured is ignored");
     return *this;

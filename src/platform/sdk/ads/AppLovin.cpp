@@ -100,7 +100,7 @@ void AppLovin::SetSdkKey(const std::string& key) {
 void AppLovin::InitializeSdk() {
     Sdk& sdk = State();
     Record(AdFormat::Interstitial, {{"call", "initialize"}});
-    if (sdk.key.empty()) Log::Error("AppLovin: no SDK key is configured; its adverts will not load");
+    if (sdk.key.empty()) Log::Warning("AppLovin: no SDK key is configured; its adverts will not load");
     sdk.initialized = true;
 }
 

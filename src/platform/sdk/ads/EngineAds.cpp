@@ -43,7 +43,7 @@ void Record(nlohmann::json entry) {
 void EngineAds::Initialize(const std::string& gameId, bool testMode) {
     Service& s = State();
     Record({{"call", "initialize"}, {"testMode", testMode}, {"gameId", gameId.empty() ? "missing" : "set"}});
-    if (gameId.empty()) Log::Error("Engine ads: no game id is configured; its adverts will not load");
+    if (gameId.empty()) Log::Warning("Engine ads: no game id is configured; its adverts will not load");
     s.initialized = true;
     s.gameId = gameId;
     // A second start (another scene's configuration) keeps what is loaded or loading.

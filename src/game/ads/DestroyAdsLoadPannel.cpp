@@ -1,0 +1,9 @@
+#include "game/ads/DestroyAdsLoadPannel.h"
+
+#include "platform/core/GameObject.h"
+
+namespace rs {
+
+void DestroyAdsLoadPannel::OnEnable() { Destroy(gameObject(), delay); }
+
+} // namespace rs
