@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     // The window opens on its own thread while this one builds the first scene, and the clips
     // are synthesised on a third.
     rs::WindowFrontend::OpeningPtr opening;
-    if (!options.headless && demoLevels.empty()) opening = rs::WindowFrontend::BeginOpen(options);
+    if (!options.headless) opening = rs::WindowFrontend::BeginOpen(options);
     rs::SoundSynth::StartPreload();
     rs::Application app(options);
     rs::RegisterGameScenes(app.engine().scenes());
@@ -172,7 +172,11 @@ int main(int argc, char** argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } demoFolder{demoDir};
-    if (!demoLevels.empty() && !window) {
+    if (!demoLevels.empty() && opening && !rs::WindowFrontend::OpeningSucceeded(*opening)) {
+        // Gives up the opening the way a failed one always is (a stuck driver thread is left alone).
+        window = rs::WindowFrontend::FinishOpen(std::move(opening), app, headlessWhy);
+    }
+    if (!demoLevels.empty() && !window && !opening) {
         // No display: the same run as --headless, in child processes.
         rs::Log::Warning("No window for the autoplay demo: ", headlessWhy, "; playing headless");
         return RunAutoplay(dataDir, demoLevels, options.trafficSeed);

@@ -4,6 +4,7 @@
 
 #include "content/LongLivedObjects.h"
 #include "content/ads/AdsSetup.h"
+#include "content/ads/NativeAdPanel.h"
 #include "content/home/OnClick.h"
 #include "content/hud/HudWidgets.h"
 #include "game/ads/AdsTest_QV.h"
@@ -41,35 +42,16 @@ Transform* BuildCanvas() {
 
 // A page of the test scene: a tinted card with its name, shown or hidden as a whole.
 GameObject* Page(std::string_view name, Transform* parent, std::string_view title, Color tint) {
-    GameObject* page = Node(name, parent, at::topRight, {-20.0f, -20.0f}, {560.0f, 300.0f});
-    Box("Card", page->transform(), at::centre, {0.0f, 0.0f}, {560.0f, 300.0f}, tint);
-    Label("Title", page->transform(), at::top, {0.0f, -16.0f}, {520.0f, 56.0f}, title, 38, TextAlignment::MiddleCenter,
+    GameObject* page = Node(name, parent, at::topRight, {-20.0f, -20.0f}, {420.0f, 300.0f});
+    Box("Card", page->transform(), at::centre, {0.0f, 0.0f}, {420.0f, 300.0f}, tint);
+    Label("Title", page->transform(), at::top, {0.0f, -16.0f}, {390.0f, 56.0f}, title, 32, TextAlignment::MiddleCenter,
           palette::title);
     return page;
 }
 
 Button* Column(std::string_view name, Transform* parent, int row, std::string_view caption, Color color) {
-    return MakeButton(name, parent, at::topLeft, {20.0f, -20.0f - 66.0f * float(row)}, {400.0f, 58.0f}, color, caption,
-                      24);
-}
-
-// The native advert's panel: picture, headline, body, AdChoices mark and the install button.
-Native_AdsController* BuildNativePanel(Transform* parent) {
-    GameObject* panel = Node("NativePanel", parent, at::bottomRight, {-20.0f, 250.0f}, {560.0f, 150.0f});
-    Box("Card", panel->transform(), at::centre, {0.0f, 0.0f}, {560.0f, 150.0f}, palette::chip);
-    auto* native = GameObject::Create("Native_AdsController", parent)->AddComponent<Native_AdsController>();
-    native->nativePanel = panel;
-    native->mainImage = Box("MainImage", panel->transform(), at::left, {10.0f, 0.0f}, {230.0f, 130.0f}, Color::white());
-    native->headline = Label("Headline", panel->transform(), at::topLeft, {250.0f, -8.0f}, {260.0f, 36.0f}, "", 26,
-                             TextAlignment::MiddleLeft, palette::title);
-    native->mainBodyText = Label("Body", panel->transform(), at::topLeft, {250.0f, -46.0f}, {300.0f, 50.0f}, "", 18,
-                                 TextAlignment::UpperLeft);
-    native->adChoice = Box("AdChoices", panel->transform(), at::topRight, {-6.0f, -6.0f}, {24.0f, 24.0f}, Color::white());
-    Button* install = MakeButton("InstallButton", panel->transform(), at::bottomRight, {-10.0f, 10.0f}, {170.0f, 44.0f},
-                                 palette::go, "", 22);
-    native->text_btn = install->GetComponentInChildren<Text>();
-    panel->SetActive(false);
-    return native;
+    return MakeButton(name, parent, at::topLeft, {20.0f, -20.0f - 66.0f * float(row)}, {260.0f, 58.0f}, color, caption,
+                      20);
 }
 
 // One button for every advert of every network, by hand.
@@ -91,7 +73,7 @@ Test_AdsCaller* BuildCallerButtons(Transform* parent, Vector2 corner, Native_Ads
         {"EngineInterstitialButton", "ENGINE INTERSTITIAL", &Test_AdsCaller::ShowEngineAd},
         {"EngineRewardedButton", "ENGINE REWARDED", &Test_AdsCaller::ShowEngineRewardedAd},
     };
-    GameObject* column = Node("Adverts", parent, corner, {0.0f, -60.0f}, {440.0f, 560.0f});
+    GameObject* column = Node("Adverts", parent, corner, {0.0f, -20.0f}, {300.0f, 560.0f});
     int row = 0;
     for (const Entry& e : entries) {
         OnClick(Column(e.name, column->transform(), row++, e.caption, palette::video), *caller,
@@ -111,14 +93,14 @@ void BuildAdsTestScene() {
     selection->SetActive(false);
     PlaceAdCaller(mainMenu, AdLocation::MainMenu);
     PlaceAdCaller(selection, AdLocation::Selection);
-    BuildCallerButtons(root, at::topLeft, BuildNativePanel(root));
+    BuildCallerButtons(root, at::top, BuildNativeAdPanel(root));
 
     auto* test = GameObject::Create("AdsTest_QV")->AddComponent<AdsTest_QV>();
     test->MainMenuPannel = mainMenu;
     test->selectionPannel = selection;
-    GameObject* pages = Node("Pages", root, at::bottomRight, {-20.0f, 20.0f}, {560.0f, 220.0f});
+    GameObject* pages = Node("Pages", root, at::bottomRight, {-20.0f, 20.0f}, {420.0f, 220.0f});
     auto pageButton = [&](std::string_view name, int row, std::string_view caption) {
-        return MakeButton(name, pages->transform(), at::top, {0.0f, -70.0f * float(row)}, {520.0f, 60.0f},
+        return MakeButton(name, pages->transform(), at::top, {0.0f, -70.0f * float(row)}, {400.0f, 60.0f},
                           palette::info, caption, 26);
     };
     OnClick(pageButton("MainMenuButton", 0, "MAIN MENU PAGE"), *test, [](AdsTest_QV& t) { t.BtnMainMenu(); });

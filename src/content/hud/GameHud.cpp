@@ -263,8 +263,9 @@ void BuildPaintDragBand(GameHud& h, Transform* panel) {
     Label("Text", band->transform(), at::centre, {0.0f, 0.0f}, {900.0f, 40.0f}, "DRAG HERE TO TURN THE CAR", 26,
           TextAlignment::MiddleCenter, palette::muted);
     h.makeoverDragArea = band->gameObject()->AddComponent<DragArea>();
-    // The hint: a drawn hand over the band, sliding to and fro, and what it means beside it.
-    GameObject* hint = Node("TutorialHand", band->transform(), at::top, {0.0f, 134.0f}, {520.0f, 130.0f});
+    // The hint: a drawn hand over the band, sliding to and fro, and what it means beside it,
+    // clear of the whole sweep so the hand never hides the words.
+    GameObject* hint = Node("TutorialHand", band->transform(), at::top, {0.0f, 134.0f}, {660.0f, 130.0f});
     Image* caption = Box("Caption", hint->transform(), at::right, {0.0f, 10.0f}, {360.0f, 56.0f}, palette::title);
     caption->cornerRadius = 16.0f;
     Label("Text", caption->transform(), at::centre, {0.0f, 0.0f}, {340.0f, 50.0f}, "SWIPE TO LOOK AROUND", 26,

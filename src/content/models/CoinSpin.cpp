@@ -17,7 +17,10 @@ void CoinSpin::Start() {
 }
 
 void CoinSpin::Update() {
-    const float dt = Time::deltaTime();
+    pending_ += Time::deltaTime();
+    if (stepsPerSecond > 0.0f && pending_ * stepsPerSecond < 1.0f) return;
+    const float dt = pending_;
+    pending_ = 0.0f;
     transform()->Rotate(Vector3(0.0f, degreesPerSecond * dt, 0.0f), Space::World);
     phase_ = std::fmod(phase_ + bobSpeed * dt, 6.2831853f);
     Vector3 local = transform()->localPosition();
@@ -30,6 +33,7 @@ void CoinSpin::Reflect(FieldVisitor& visitor) {
     visitor.Field("degreesPerSecond", degreesPerSecond);
     visitor.Field("bobHeight", bobHeight);
     visitor.Field("bobSpeed", bobSpeed);
+    visitor.Field("stepsPerSecond", stepsPerSecond);
 }
 
 } // namespace rs

@@ -77,6 +77,8 @@ GameObject* BuildTurntable(Transform* parent) {
     auto* spin = turntable->AddComponent<CoinSpin>();
     spin->degreesPerSecond = 12.0f;
     spin->bobHeight = 0.0f;
+    // 0.4 degrees a step, about a pixel and a half at the car's ends.
+    spin->stepsPerSecond = 30.0f;
     spin->SetEnabled(false);
     return turntable;
 }

@@ -20,6 +20,10 @@ namespace rs {
 // once a run in the background. How the apps are shown is the handler's own updateUI.
 class CrossPromoFeed : public Behaviour {
 public:
+    static constexpr std::string_view KEY_VERSION = CrossPromoDescriptor::KEY_VERSION;
+    static constexpr std::string_view KEY_APPLIST = CrossPromoDescriptor::KEY_APPLIST;
+    static constexpr std::string_view KEY_ANDROID = CrossPromoDescriptor::KEY_ANDROID;
+
     bool logOn = false;
     std::string configFileUrl;
     std::optional<CrossPromoDescriptor> _currentDesc;

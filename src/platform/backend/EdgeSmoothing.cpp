@@ -14,9 +14,9 @@ void main() {
 }
 )";
 
-// Edge smoothing from the picture alone: where the brightness of a pixel's diagonal neighbours
-// says an edge runs through it, blend along the edge's direction (never across it). Flat areas
-// read five texels and leave.
+// Edge smoothing from the picture alone: where the brightness steps from a pixel to its right or
+// upper neighbour, blend two samples taken along the edge (never across it). Three texel reads
+// for every pixel and two filtered ones: a software rasteriser pays for each on the CPU.
 constexpr const char* smoothFragment = R"(
 uniform sampler2D uPicture;
 uniform vec2 uTexel;
@@ -26,29 +26,23 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
-    vec3 centre = texelFetch(uPicture, at, 0).rgb;
     ivec2 top = textureSize(uPicture, 0) - 1;
+    vec3 centre = texelFetch(uPicture, at, 0).rgb;
     float lc = Luma(centre);
-    float lnw = Luma(texelFetch(uPicture, clamp(at + ivec2(-1, 1), ivec2(0), top), 0).rgb);
-    float lne = Luma(texelFetch(uPicture, clamp(at + ivec2(1, 1), ivec2(0), top), 0).rgb);
-    float lsw = Luma(texelFetch(uPicture, clamp(at + ivec2(-1, -1), ivec2(0), top), 0).rgb);
-    float lse = Luma(texelFetch(uPicture, clamp(at + ivec2(1, -1), ivec2(0), top), 0).rgb);
-    float lo = min(lc, min(min(lnw, lne), min(lsw, lse)));
-    float hi = max(lc, max(max(lnw, lne), max(lsw, lse)));
-    if (hi - lo < max(0.04, hi * 0.125)) {
+    float le = Luma(texelFetch(uPicture, min(at + ivec2(1, 0), top), 0).rgb);
+    float ln = Luma(texelFetch(uPicture, min(at + ivec2(0, 1), top), 0).rgb);
+    vec2 gradient = vec2(le - lc, ln - lc);
+    float contrast = max(abs(gradient.x), abs(gradient.y));
+    if (contrast < max(0.04, lc * 0.1)) {
         fragColor = vec4(centre, 1.0);
         return;
     }
-    vec2 uv = gl_FragCoord.xy * uTexel;
-    // Across the brightness gradient is across the edge; the blur runs at right angles to it.
-    vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
-    float damp = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + damp), -8.0, 8.0) * uTexel;
-    vec3 inner = 0.5 * (texture(uPicture, uv - dir * (1.0 / 6.0)).rgb + texture(uPicture, uv + dir * (1.0 / 6.0)).rgb);
-    vec3 outer = 0.5 * inner + 0.25 * (texture(uPicture, uv - dir * 0.5).rgb + texture(uPicture, uv + dir * 0.5).rgb);
-    float lOuter = Luma(outer);
-    // The long blend can reach past the edge into something else: keep the short one then.
-    fragColor = vec4(lOuter < lo || lOuter > hi ? inner : outer, 1.0);
+    // Along the edge is at right angles to the brightness gradient; the taps sit a texel out,
+    // half a texel towards the neighbours the gradient was read from.
+    vec2 along = normalize(vec2(-gradient.y, gradient.x)) * uTexel;
+    vec2 uv = (gl_FragCoord.xy + 0.5 * sign(gradient) * step(vec2(0.5 * contrast), abs(gradient))) * uTexel;
+    vec3 blend = 0.5 * (texture(uPicture, uv + along).rgb + texture(uPicture, uv - along).rgb);
+    fragColor = vec4(mix(centre, blend, 0.5), 1.0);
 }
 )";
 

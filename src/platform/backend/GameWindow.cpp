@@ -137,11 +137,6 @@ std::unique_ptr<GameWindow> GameWindow::Create(const Settings& settings, std::st
         whyNot = std::string("SDL could not start video: ") + SDL_GetError();
         return nullptr;
     }
-    // Pads are a bonus; a machine without the subsystem still gets its window.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::Warning("Window: no game controller support: ", SDL_GetError());
-    }
-
     std::unique_ptr<GameWindow> w(new GameWindow());
     const int width = std::clamp(settings.width, 64, 16384), height = std::clamp(settings.height, 64, 16384);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -202,6 +197,15 @@ void GameWindow::Adopt(const Settings& settings) {
     current_ = this;
     UpdateScreen();
     if (settings.fullscreen) SetFullscreen(true);
+}
+
+void GameWindow::StartControllers() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    // Pads are a bonus; a machine without the subsystem still gets its window.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning("Window: no game controller support: ", SDL_GetError());
+        return;
+    }
     OpenFirstController();
 }
 

@@ -30,8 +30,11 @@ public:
     void Release();
     void MakeCurrent();
     // On the thread that will draw and pump events: the context made current there, vsync,
-    // Screen's size and safe area, fullscreen and the first pad.
+    // Screen's size and safe area, fullscreen.
     void Adopt(const Settings& settings);
+    // Starts reading game pads (scanning the devices takes a while: it waits for the first
+    // picture) and takes the first one found.
+    void StartControllers();
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

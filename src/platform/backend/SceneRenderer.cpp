@@ -210,10 +210,6 @@ struct SceneRenderer::Item {
 };
 
 SceneRenderer::SceneRenderer(bool gles) : gles_(gles) {
-    // The variant every opaque thing starts with is built now, so a broken driver shows at once.
-    ok_ = Lit(0, false) && depth_.Build("depth", depthVertex, depthFragment, gles) &&
-          particles_.Build("particles", particleVertex, particleFragment, gles) &&
-          labels_.Build("labels", labelVertex, labelFragment, gles);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -226,6 +222,18 @@ SceneRenderer::SceneRenderer(bool gles) : gles_(gles) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
+}
+
+bool SceneRenderer::Build() {
+    if (built_) return ok_;
+    built_ = true;
+    // The variant every opaque thing starts with is built with the rest, so a broken driver
+    // shows at once.
+    ok_ = Lit(0, false) && depth_.Build("depth", depthVertex, depthFragment, gles_) &&
+          particles_.Build("particles", particleVertex, particleFragment, gles_) &&
+          labels_.Build("labels", labelVertex, labelFragment, gles_);
+    if (!ok_) Log::Error("Renderer: the world's shaders did not build on this driver; only the interface is drawn");
+    return ok_;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -279,7 +287,14 @@ SceneRenderer::Sun SceneRenderer::FindSun() {
 }
 
 void SceneRenderer::Draw(int width, int height) {
-    if (!ok_) return;
+    if (!Build()) {
+        // The cameras' clears at least, so the interface is not drawn over what was there before.
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     // Every list below is kept from frame to frame: a steady frame allocates nothing here.
     std::vector<Item>& items = items_;
     items.clear();
@@ -568,7 +583,7 @@ void SceneRenderer::BindShadowMap() {
 }
 
 void SceneRenderer::WarmUp() {
-    if (!ok_) return;
+    if (!Build()) return;
     // The driver builds its machine code for a program the first time it draws with it in a
     // given state. A small box through the passes every level uses moves that work here, off
     // the first real frame; the picture is cleared before anything is shown.

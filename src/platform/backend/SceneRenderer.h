@@ -29,7 +29,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    bool ok() const { return ok_; }
+    // Compiles the passes' programs (once; a draw does it when nothing did before). False when
+    // they do not build on this driver: the world is then not drawn.
+    bool Build();
     // Draws into the framebuffer bound now, which is `width` x `height` pixels.
     void Draw(int width, int height);
     GpuCache& cache() { return cache_; }
@@ -75,6 +77,7 @@ private:
 
     bool gles_;
     bool ok_ = false;
+    bool built_ = false;
     GpuCache cache_;
     std::array<std::unique_ptr<LitVariant>, 6> lit_;
     long pass_ = 0;

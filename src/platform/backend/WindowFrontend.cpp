@@ -52,9 +52,10 @@ double Milliseconds() { return Time::realtimeSinceStartup() * 1000.0; }
 class WindowFrontend::RenderSystem final : public EngineSystem {
 public:
     RenderSystem(bool gles, std::string fontPath)
-        : scene(gles), ui(gles, scene.cache(), std::move(fontPath)), smoothing(gles),
+        : scene(gles), ui(gles, scene.cache(), std::move(fontPath)),
           softwareRasteriser(
-              FrameAntiAliasing::IsSoftwareRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+              FrameAntiAliasing::IsSoftwareRasteriser(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))),
+          gles_(gles) {
         scene.SetFont(&ui.font());
     }
 
@@ -82,7 +83,7 @@ public:
 
     SceneRenderer scene;
     UIRenderer ui;
-    EdgeSmoothing smoothing;
+    std::unique_ptr<EdgeSmoothing> smoothing;   // built with the world's passes, after the first picture
     ScenePicture raw{true};         // the world as drawn (resolved when multisampled)
     ScenePicture smoothed{false};   // the raw picture after edge smoothing
     FrameTarget target;
@@ -109,8 +110,18 @@ private:
         // A world of background colour alone has nothing to smooth and is as cheap to clear as to copy.
         const FrameAntiAliasing aa = signature.drawsAnything() ? antiAliasing() : FrameAntiAliasing{};
         const bool still = now == last_ && signature.drawsAnything();
+        // A change after a still frame is most likely a step of something slow (the turntable):
+        // it is kept too, so the still frames after it are copies.
+        const bool keep = still || (lastStill_ && signature.drawsAnything());
         last_ = now;
-        if (!still || !DrawStill(destination, aa, now, w, h)) DrawWorld(destination, aa, now, w, h);
+        lastStill_ = still;
+        // Two seconds on the move (driving): pictures only a still world uses give their memory back.
+        movingFrames_ = keep ? 0 : movingFrames_ + 1;
+        if (movingFrames_ == 120) {
+            smoothed.Release();
+            if (!aa.smoothPass) raw.Release();
+        }
+        if (!keep || !DrawStill(destination, aa, now, w, h)) DrawWorld(destination, aa, now, w, h);
         ui.Draw(w, h);
     }
 
@@ -125,8 +136,9 @@ public:
         }
         scene.WarmUp();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (aa.smoothPass && raw.texture()) {
-            smoothing.Draw(raw.texture(), 64, 64, 0);
+        if (!smoothing) smoothing = std::make_unique<EdgeSmoothing>(gles_);
+        if (aa.smoothPass && smoothable() && raw.texture()) {
+            smoothing->Draw(raw.texture(), 64, 64, 0);
             glClear(GL_COLOR_BUFFER_BIT);
         }
         raw.Forget();   // drawn over
@@ -138,10 +150,10 @@ private:
     // The world as it is now into `destination`, the cheapest way the edge smoothing allows.
     void DrawWorld(unsigned destination, const FrameAntiAliasing& aa, uint64_t now, int w, int h) {
         ++worldDraws;
-        if (aa.smoothPass && smoothing.ok() && raw.Bind(w, h)) {
+        if (aa.smoothPass && smoothable() && raw.Bind(w, h)) {
             scene.Draw(w, h);
             raw.Keep(now);
-            smoothing.Draw(raw.texture(), w, h, destination);
+            smoothing->Draw(raw.texture(), w, h, destination);
             return;
         }
         const bool multisampled = multisample.Bind(w, h, aa.samples);
@@ -150,10 +162,10 @@ private:
         if (multisampled) multisample.Resolve(destination);
     }
 
-    // The still world copied from its kept picture, made first if it does not hold it yet;
+    // The world copied from its kept picture, made first if it does not hold it yet;
     // false when the driver gives no picture.
     bool DrawStill(unsigned destination, const FrameAntiAliasing& aa, uint64_t now, int w, int h) {
-        const bool smooth = aa.smoothPass && smoothing.ok();
+        const bool smooth = aa.smoothPass && smoothable();
         ScenePicture& kept = smooth ? smoothed : raw;
         if (!kept.Holds(now)) {
             if (!raw.Holds(now)) {
@@ -163,7 +175,7 @@ private:
             }
             if (smooth) {
                 if (!smoothed.Bind(w, h)) return false;
-                smoothing.Draw(raw.texture(), w, h, smoothed.framebuffer());
+                smoothing->Draw(raw.texture(), w, h, smoothed.framebuffer());
                 smoothed.Keep(now);
             }
         }
@@ -171,7 +183,12 @@ private:
         return true;
     }
 
+    bool smoothable() const { return smoothing && smoothing->ok(); }
+
+    const bool gles_;
     uint64_t last_ = 0;
+    bool lastStill_ = false;
+    int movingFrames_ = 0;
 };
 
 // Automation lines from stdin, read on their own thread so the window keeps drawing while a
@@ -281,20 +298,23 @@ public:
         return true;
     }
     const GameWindow::Settings& settings() const { return settings_; }
+    // True once the thread finished with a window; false if it failed or is not done in time.
+    bool Succeeded() {
+        const auto wait = std::chrono::duration<double>(std::max(0.0, timeout_));
+        return openedFuture_.wait_for(wait) == std::future_status::ready && window_ && render_;
+    }
 
 private:
     void Open() {
         window_ = GameWindow::Create(settings_, whyNot_);
         if (!window_) return;
         render_ = std::make_unique<RenderSystem>(window_->gles(), fontPath_.get());
-        if (!render_->scene.ok() || !render_->ui.ok()) {
+        if (!render_->ui.ok()) {
             whyNot_ = "the renderer's shaders did not build on this driver";
             render_.reset();
             window_.reset();
             return;
         }
-        // The first picture is the interface over a background colour; the world's passes are
-        // warmed up once it is on screen.
         render_->ui.WarmUp();
         window_->Release();
     }
@@ -311,6 +331,8 @@ private:
 };
 
 bool WindowFrontend::openingAbandoned() { return abandonedOpening; }
+
+bool WindowFrontend::OpeningSucceeded(Opening& opening) { return opening.Succeeded(); }
 
 void WindowFrontend::OpeningDeleter::operator()(Opening* opening) const { delete opening; }
 
@@ -391,6 +413,7 @@ void WindowFrontend::AfterFrame() {
             firstFramePresented_ = true;
             Log::Info("First frame presented after ", int(Milliseconds()), " ms");
             render_->WarmUpWorld();
+            window_->StartControllers();
         }
     }
     window_->PumpEvents();

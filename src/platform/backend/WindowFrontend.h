@@ -29,6 +29,9 @@ public:
     // with the reason in `whyNot`, when no window can be had; the caller runs headless.
     static std::unique_ptr<WindowFrontend> FinishOpen(OpeningPtr opening, Application& app,
                                                       std::string& whyNot);
+    // Waits for the opening, as FinishOpen does, and says whether it gave a window, without
+    // taking it yet (the autoplay demo decides its way of running on this before starting).
+    static bool OpeningSucceeded(Opening& opening);
     // An opening was given up while its thread was still inside the driver: the process must end
     // with _Exit after its shutdown, since tearing down statics under that thread is unsafe.
     static bool openingAbandoned();

@@ -8,6 +8,7 @@
 
 #include "content/ContentTestSupport.h"
 #include "content/data/LevelData.h"
+#include "content/hud/SwipeHint.h"
 #include "game/gameplay/GameManager.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -220,6 +221,28 @@ TEST_F(HudLayout, TheFailPanelSaysWhyTheLevelWasLost) {
         }
         Screen::SetSize(1280, 720);
     }
+}
+
+// The makeover's hint: the hand sweeps to and fro beside its caption, never over the words.
+TEST_F(HudLayout, TheSwipeHintsHandNeverCoversItsCaption) {
+    LoadLevel(6);
+    for (auto [w, h] : screens) {
+        Screen::SetSize(w, h);
+        ShowOnly({"PaintPanel"}, {"PaintPanel/DragArea/TutorialHand"});
+        auto* hint = Child("PaintPanel/DragArea/TutorialHand")->GetComponent<SwipeHint>();
+        ASSERT_NE(hint, nullptr);
+        UIRect* hand = hint->hand.get();
+        ASSERT_NE(hand, nullptr);
+        const float start = hand->anchoredPosition.x;
+        for (float phase : {0.0f, 0.5f, 1.0f}) {
+            hand->anchoredPosition.x = start + phase * hint->reach;
+            Canvas::LayoutAll();
+            const ScreenRect caption = Child("PaintPanel/DragArea/TutorialHand/Caption")->GetComponent<UIRect>()->screenRect();
+            EXPECT_FALSE(Overlap(hand->screenRect(), caption)) << w << "x" << h << ", hand at " << phase << " of its sweep";
+        }
+        hand->anchoredPosition.x = start;
+    }
+    Screen::SetSize(1280, 720);
 }
 
 } // namespace

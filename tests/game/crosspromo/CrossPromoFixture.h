@@ -91,16 +91,28 @@ public:   // the table tests' arrangements call these
         auto* h = GameObject::Create("Promo")->AddComponent<H>();
         h->logOn = true;
         h->configFileUrl = server.Url("/feed");
-        h->requestOptions = Quick();
+        h->requestOptions = Patient();
         more(*h);
         return h;
+    }
+
+    // No test here waits on a slow server, so the limits only need to hold on a busy machine;
+    // the size cap is small so an oversized reply is cheap to serve.
+    static WebRequestOptions Patient() {
+        WebRequestOptions o;
+        o.connectTimeoutSeconds = 20;
+        o.totalTimeoutSeconds = 40;
+        o.lowSpeedBytesPerSecond = 1;
+        o.lowSpeedSeconds = 40;
+        o.maxBytes = 64u << 10;
+        return o;
     }
 
     // Frames until the handler has nothing left to do: its first frame starts it, then every
     // download and fill has to end. Generous, for a busy machine.
     void Settle(const CrossPromoFeed& h) {
         Frames(2);
-        RunUntil([&] { return !h.busy(); }, 30);
+        RunUntil([&] { return !h.busy(); }, 90);
         ASSERT_FALSE(h.busy()) << "the feed never settled";
     }
 
