@@ -54,6 +54,12 @@ constexpr const char* kAchievementsList = "Canvas/AchievementsPanel/Card/List";
 constexpr const char* kAchievementsClose = "Canvas/AchievementsPanel/Card/CloseButton";
 constexpr const char* kRateLater = "Canvas/RateUsPanel/Card/RateLaterButton";
 constexpr const char* kWinPanel = "Canvas/MissionCompletePanel";
+constexpr const char* kStoreButton = "Canvas/MainPanel/StoreButton";
+constexpr const char* kStorePanel = "Canvas/StorePanel";
+constexpr const char* kStorePack = "Canvas/StorePanel/Card/Pack1/WatchButton";
+constexpr const char* kStoreClose = "Canvas/StorePanel/Card/CloseButton";
+// Videos a visit home may watch in the store; the levels pay for the rest.
+constexpr int kStoreVideosPerVisit = 3;
 constexpr const char* kFailPanel = "Canvas/MissionFailPanel";
 
 // The first object called `name` under `root`, wherever a screen's layout put it.
@@ -72,6 +78,8 @@ std::string PathOf(const GameObject* o) {
     for (Transform* p = o->transform()->parent(); p; p = p->parent()) path = p->gameObject()->name() + "/" + path;
     return path;
 }
+
+float FrameSeconds() { return Time::unscaledDeltaTime() > 0.0f ? Time::unscaledDeltaTime() : 1.0f / 60.0f; }
 
 int OwnedVehicles() {
     int owned = 1;   // the first one is always the player's
@@ -208,12 +216,47 @@ void CareerAutoplay::OnMainPage() {
         if (ClaimAchievements()) step_ = 2;
         return;
     }
+    if (step_ == 2) {
+        if (EarnInStore()) step_ = 3;
+        return;
+    }
     if (played_ >= levels_) {
         Finish();
         Engine::Quit();
         return;
     }
     if (Click(kPlay)) Enter(Stage::Mode);
+}
+
+// Short of the next vehicle, a few store videos make up the difference.
+bool CareerAutoplay::EarnInStore() {
+    const bool short_ = nextPrice_ >= 0 && Prefs::GetInt("Coins") < nextPrice_;
+    const bool open = Shown(kStorePanel);
+    if (storeWatch_) {
+        switch (storeWatch_->Tick(FrameSeconds())) {
+        case RewardedVideoWatch::State::Watching:
+            stageStarted_ = Time::unscaledTimeAsDouble();   // a video is no stuck menu
+            return false;
+        case RewardedVideoWatch::State::NoVideo: storeVideos_ = kStoreVideosPerVisit; break;
+        case RewardedVideoWatch::State::Watched: Log::Info("Career: watched a store video"); break;
+        }
+        storeWatch_.reset();
+        return false;
+    }
+    if (!short_ || storeVideos_ >= kStoreVideosPerVisit) {
+        if (open && !Click(kStoreClose)) return false;
+        storeVideos_ = 0;
+        return true;
+    }
+    if (!open) {
+        Click(kStoreButton);
+        return false;
+    }
+    if (Click(kStorePack)) {
+        ++storeVideos_;
+        storeWatch_.emplace();
+    }
+    return false;
 }
 
 bool CareerAutoplay::TakeDailyReward() {
@@ -378,12 +421,21 @@ void CareerAutoplay::OnResult() {
     const char* panel = lastWon_ ? kWinPanel : kFailPanel;
     const std::string button = std::string(panel) + "/Card/" + (WantsHome() ? "HomeButton" : "NextButton");
     if (!Shown(panel)) return;
+    // After a rating prompt the win panel's offer is still to take.
+    if (lastWon_) {
+        if (!offer_) offer_.emplace();
+        if (!offer_->Tick(FrameSeconds())) {
+            stageStarted_ = Time::unscaledTimeAsDouble();
+            return;
+        }
+    }
     scene_ = SceneManager::GetActiveScene().name;
     sceneHandle_ = SceneManager::GetActiveScene().handle;
     if (Click(button)) Enter(Stage::Leaving);
 }
 
 void CareerAutoplay::OnLeaving() {
+    offer_.reset();
     const SceneInfo scene = SceneManager::GetActiveScene();
     if (scene.handle == sceneHandle_) return;
     if (scene.name == "home") Enter(Stage::Home);

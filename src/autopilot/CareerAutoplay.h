@@ -1,7 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "autopilot/RewardedVideoWatch.h"
+#include "autopilot/TripleCoinsOffer.h"
 
 #include "platform/core/EngineSystem.h"
 
@@ -57,6 +61,7 @@ private:
     bool TakeDailyReward();
     bool ChangeLanguage();
     bool ClaimAchievements();
+    bool EarnInStore();
     bool WantsHome() const;
 
     int levels_;
@@ -78,6 +83,9 @@ private:
     int buyTarget_ = -1;
     int nextPrice_ = -1;   // of the next vehicle to buy, as last seen in the showroom; -1 unknown
     bool claiming_ = false;
+    int storeVideos_ = 0;
+    std::optional<RewardedVideoWatch> storeWatch_;
+    std::optional<TripleCoinsOffer> offer_;   // the win panel's, when a rating prompt came first
     std::string stopped_;
     int coins_ = 0, owned_ = 1, claimed_ = 0;
 };

@@ -26,7 +26,8 @@ bool LevelDrive::Tick(float dt) {
             secondsLeft_ = gm->timeLeft;
             pilot_->ReleaseAll();
         }
-        over = over || AutoplayRunner::LevelShowsResult();
+        // A shown result is over once the win panel's offer has been taken.
+        if (AutoplayRunner::LevelShowsResult()) return offer_.Tick(dt);
     } else if (!over) {
         pilot_->Tick(dt);
     }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "autopilot/TripleCoinsOffer.h"
+
 namespace rs {
 
 class Autopilot;
@@ -28,6 +30,7 @@ private:
     std::string type_;
     double limit_ = 0;
     int secondsLeft_ = -1;
+    TripleCoinsOffer offer_;
 };
 
 } // namespace rs

@@ -11,6 +11,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/media/AudioListener.h"
 #include "platform/net/Reachability.h"
+#include "platform/sdk/ads/AppLovin.h"
 #include "platform/store/Prefs.h"
 
 namespace rs {
@@ -18,13 +19,6 @@ namespace rs {
 namespace {
 
 constexpr std::string_view kRewardTag = "REWARDAPPROVEDINFO";
-
-// The AppLovin SDK's calls, default zone.
-void LovinSetKey(const std::string&) {}
-void LovinInitialize() {}
-void LovinLoadRewarded() {}
-void LovinSetListener(const std::string&) {}
-void LovinPreloadInterstitial() {}
 
 std::vector<std::string_view> Fields(std::string_view text) {
     std::vector<std::string_view> out;
@@ -56,28 +50,33 @@ void Lovin_QV::Awake() {
 
 void Lovin_QV::Start() {
     DontDestroyOnLoad(gameObject());
-    LovinSetKey(sdkKey);
-    LovinInitialize();
-    LovinLoadRewarded();
-    LovinSetListener(gameObject()->name());
-    LovinPreloadInterstitial();
+    if (sdkKey.empty()) {
+        // Without a key every AppLovin load would fail; the other networks still serve.
+        Log::Warning("Lovin_QV: no AppLovin SDK key is configured; AppLovin adverts are off");
+        return;
+    }
+    AppLovin::SetSdkKey(sdkKey);
+    AppLovin::InitializeSdk();
+    AppLovin::LoadRewardedInterstitial();
+    AppLovin::SetUnityAdListener(gameObject()->name());
+    AppLovin::PreloadInterstitial();
 }
 
-void Lovin_QV::onAppLovinEventReceived(std::string ev) {
+void Lovin_QV::onAppLovinEventReceived(const std::string& ev) {
     if (!Reachability::reachable()) return;
     if (SceneManager::GetActiveScene().buildIndex == MenuSceneName) count = 0;
 
     if (ev.find(kRewardTag) != std::string::npos) return RewardApproved(ev);
 
     if (ev == "DISPLAYEDINTER" || ev == "VIDEOBEGAN") {
-        LovinPreloadInterstitial();
+        AppLovin::PreloadInterstitial();
         AudioListener::SetVolume(0.0f);
     } else if (ev == "HIDDENINTER" || ev == "VIDEOSTOPPED") {
         AudioListener::SetVolume(1.0f);
     } else if (ev == "LOADFAILED") {
         if (count < maxReloads) {
             ++count;
-            LovinLoadRewarded();
+            AppLovin::LoadRewardedInterstitial();
         }
     }
     // Every other text ("LOADEDINTER", the rewarded video's own load and display news) asks nothing.
@@ -95,7 +94,7 @@ void Lovin_QV::RewardApproved(std::string_view ev) {
     }
     AudioListener::SetVolume(1.0f);
     Data_QV::RewardedAdWatched();
-    LovinLoadRewarded();
+    AppLovin::LoadRewardedInterstitial();
 }
 
 void Lovin_QV::Reflect(FieldVisitor& v) {

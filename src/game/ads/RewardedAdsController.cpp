@@ -4,6 +4,7 @@
 #include "game/ads/Data_QV.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/sdk/ads/AppLovin.h"
 #include "platform/ui/Toast.h"
 
 namespace rs {
@@ -12,13 +13,21 @@ namespace {
 
 constexpr const char* kNoVideo = "Video ad not available at this time";
 
-// The three networks' rewarded surface.
-bool AdmobLoaded() { return false; }
-void AdmobShow() {}
-bool EngineReady() { return false; }
-void EngineShow(RewardedAdsController&) {}
-bool LovinReady() { return false; }
-void LovinShow() {}
+bool AdmobLoaded() { return AdMob_QV::IsRewardedAdLoaded(); }
+
+void AdmobShow() {
+    if (AdMob_QV* admob = AdMob_QV::instance.get()) admob->ShowRewardedAdmob();
+    else Log::Error("RewardedAdsController: no AdMob_QV to show its rewarded video");
+}
+
+bool EngineReady() { return EngineAds::IsReady(EngineAds::rewardedPlacement); }
+
+void EngineShow(RewardedAdsController& controller) {
+    Ref<RewardedAdsController> self(&controller);
+    EngineAds::Show(EngineAds::rewardedPlacement, [self](EngineAds::ShowResult result) {
+        if (RewardedAdsController* c = self.get()) c->HandleShowResult(result);
+    });
+}
 
 } // namespace
 
@@ -27,12 +36,14 @@ void RewardedAdsController::Awake() {
     if (!Instance) Instance = this;
 }
 
-bool RewardedAdsController::IsRewardedAdAvailable() { return AdmobLoaded() || EngineReady() || LovinReady(); }
+bool RewardedAdsController::IsRewardedAdAvailable() {
+    return AdmobLoaded() || EngineReady() || AppLovin::IsIncentInterstitialReady();
+}
 
 void RewardedAdsController::ShowRewardedAd() {
     if (AdmobLoaded()) return AdmobShow();
     if (EngineReady()) return EngineShow(*this);
-    if (LovinReady()) return LovinShow();
+    if (AppLovin::IsIncentInterstitialReady()) return AppLovin::ShowRewardedInterstitial();
     Toast::Show(kNoVideo);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/sdk/ads/EngineAds.h"
 
 namespace rs {
 
@@ -10,11 +11,9 @@ namespace rs {
 // later through Data_QV, and only for a video watched to the end.
 class RewardedAdsController final : public Behaviour {
 public:
-    // The engine ad service's show results.
-    enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
+    using ShowResult = EngineAds::ShowResult;
 
     static inline Ref<RewardedAdsController> Instance;
-    static constexpr const char* placement = "rewardedVideo";
 
     bool IsRewardedAdAvailable();
     void ShowRewardedAd();

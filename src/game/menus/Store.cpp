@@ -52,25 +52,15 @@ void Store::ShowCoins() {
     MenuPanels::SetNumber(coinsText, profile ? profile->GetCoins() : 0, kOwner, "coinsText");
 }
 
-void Store::RewardCoinPack1() {
-    currentReward = 1;
+void Store::Request(int pack) {
+    currentReward = pack;
     ShowRewardedAd();
 }
 
-void Store::RewardCoinPack2() {
-    currentReward = 2;
-    ShowRewardedAd();
-}
-
-void Store::RewardCoinPack3() {
-    currentReward = 3;
-    ShowRewardedAd();
-}
-
-void Store::RewardCoinPack4() {
-    currentReward = 4;
-    ShowRewardedAd();
-}
+void Store::RewardCoinPack1() { Request(1); }
+void Store::RewardCoinPack2() { Request(2); }
+void Store::RewardCoinPack3() { Request(3); }
+void Store::RewardCoinPack4() { Request(4); }
 
 void Store::ShowRewardedAd() {
     AnalyticsEvents::RewardedVideoAds(AnalyticsEvents::RewardedOffer::StoreCoins,

@@ -44,6 +44,7 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 private:
+    void Request(int pack);
     void ShowLabels();
     void ShowCoins();
     void Pay(int coins);

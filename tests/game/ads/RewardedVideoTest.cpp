@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/GameTestSupport.h"
+#include "game/ads/AdMob_QV.h"
 #include "game/ads/Data_QV.h"
 #include "game/ads/Lovin_QV.h"
 #include "game/ads/RewardedAdsController.h"
@@ -10,6 +12,9 @@
 #include "platform/core/SceneManager.h"
 #include "platform/media/AudioListener.h"
 #include "platform/net/Reachability.h"
+#include "platform/sdk/ads/AdNetworks.h"
+#include "platform/sdk/ads/AppLovin.h"
+#include "platform/sdk/ads/EngineAds.h"
 #include "platform/ui/Toast.h"
 
 namespace rs::test {
@@ -23,8 +28,11 @@ protected:
         Reachability::Force(true);
         profile = Make<DatabaseManager>("Profile");
         controller = Make<RewardedAdsController>("RewardedAds");
+        AdNetworks::Instance().Configure({{"defaults", {{"latency", 0.5}}}});
+        Lovin_QV::sdkKey = "test-key";
     }
     ~RewardedVideo() override {
+        AdMob_QV::Reset();
         Reachability::Force(std::nullopt);
         AudioListener::Reset();
         Toast::Reset();
@@ -36,12 +44,24 @@ protected:
         store->currentReward = 1;
         return store;
     }
+    void Seconds(float s) { Frames(int(s * 60.0f + 0.5f)); }
     Lovin_QV* MakeListener() { return Make<Lovin_QV>("Lovin_QV"); }
     // Puts the test in a scene with that build index.
     void InScene(int buildIndex) {
         engine.scenes().Register("scene" + std::to_string(buildIndex), buildIndex, [] {});
         ASSERT_TRUE(SceneManager::LoadScene(buildIndex));
         Frames(1);
+    }
+    static AdUnitSettings& Unit(AdNetwork network) { return AdNetworks::Instance().settings(network, AdFormat::Rewarded); }
+    // The calls the game made into a network for its rewarded videos since the last look.
+    static std::vector<std::string> RewardedCalls(std::string_view network) {
+        std::vector<std::string> out;
+        for (const nlohmann::json& e : Recorder::Drain("ads")) {
+            if (e.value("network", "") == network && e.value("format", "") == "rewarded" && e.contains("call")) {
+                out.push_back(e["call"].get<std::string>());
+            }
+        }
+        return out;
     }
     static std::vector<std::string> Toasts() {
         std::vector<std::string> out;
@@ -52,6 +72,93 @@ protected:
     DatabaseManager* profile = nullptr;
     RewardedAdsController* controller = nullptr;
 };
+
+// The engine ad service comes before AppLovin; a skipped engine video pays nothing, a finished
+// AppLovin video pays through its listener.
+TEST_F(RewardedVideo, NetworksAreTriedInOrderAndOnlyAWatchedVideoPays) {
+    InScene(2);
+    AdMob_QV::rewardedAdID = "unit";
+    Make<AdMob_QV>("AdMob");
+    MakeListener();
+    EngineAds::Initialize("game", false);
+    Store* store = MakeStore();
+    EXPECT_FALSE(controller->IsRewardedAdAvailable()) << "nothing has loaded yet";
+    Seconds(1);
+    ASSERT_TRUE(AdMob_QV::IsRewardedAdLoaded());
+    ASSERT_TRUE(EngineAds::IsReady(EngineAds::rewardedPlacement));
+    ASSERT_TRUE(AppLovin::IsIncentInterstitialReady());
+    EXPECT_TRUE(controller->IsRewardedAdAvailable());
+    Recorder::Drain("ads");
+
+    Unit(AdNetwork::AdMob).fill = false;
+    controller->ShowRewardedAd();
+    EXPECT_EQ(RewardedCalls("admob"), std::vector<std::string>{"show"}) << "AdMob first, though all three are ready";
+    EXPECT_TRUE(RewardedCalls("engine").empty());
+    Frames(1);
+    ASSERT_EQ(AdNetworks::Instance().Finish(), "");
+    Frames(2);
+    EXPECT_EQ(profile->GetCoins(), 1000);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Reward has added"});
+    Seconds(1);
+    ASSERT_FALSE(AdMob_QV::IsRewardedAdLoaded());
+    profile->SubtractCoins(1000);
+    Recorder::Clear();
+
+    Unit(AdNetwork::Engine).fill = false;   // its next video will not come
+    controller->ShowRewardedAd();
+    EXPECT_EQ(RewardedCalls("engine"), std::vector<std::string>{"show"});
+    Seconds(5.1f);
+    ASSERT_EQ(AdNetworks::Instance().Skip(), "");
+    Seconds(1);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"try again to get reward"});
+    EXPECT_EQ(profile->GetCoins(), 0);
+    EXPECT_EQ(store->currentReward, 1);
+
+    ASSERT_FALSE(EngineAds::IsReady(EngineAds::rewardedPlacement));
+    Recorder::Drain("ads");
+    controller->ShowRewardedAd();
+    EXPECT_EQ(RewardedCalls("applovin"), std::vector<std::string>{"show"});
+    Frames(2);
+    EXPECT_EQ(AudioListener::volume(), 0.0f) << "muted while AppLovin's video plays";
+    ASSERT_EQ(AdNetworks::Instance().Finish(), "");
+    Frames(2);
+    EXPECT_EQ(profile->GetCoins(), 1000);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(RewardedCalls("applovin"), (std::vector<std::string>{"finish", "load"})) << "the next video loads";
+}
+
+TEST_F(RewardedVideo, WithNothingLoadedThePlayerIsToldAndNothingIsAsked) {
+    InScene(2);
+    Unit(AdNetwork::AppLovin).fill = false;
+    Unit(AdNetwork::Engine).fill = false;
+    MakeListener();
+    EngineAds::Initialize("game", false);
+    Seconds(1);
+    Recorder::Drain("ads");
+    controller->ShowRewardedAd();
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Video ad not available at this time"});
+    for (const char* network : {"admob", "engine", "applovin"}) EXPECT_TRUE(RewardedCalls(network).empty()) << network;
+}
+
+TEST_F(RewardedVideo, WithoutAKeyAppLovinIsLeftAloneAndSaysSo) {
+    Lovin_QV::sdkKey.clear();
+    MakeListener();
+    Frames(2);
+    EXPECT_EQ(WarningsContaining("no AppLovin SDK key"), 1u);
+    for (const nlohmann::json& e : Recorder::Drain("ads")) EXPECT_NE(e.value("network", ""), "applovin") << e.dump();
+}
+
+TEST_F(RewardedVideo, AHundredAndOneFailedLoadsMakeAHundredReloads) {
+    InScene(2);
+    Unit(AdNetwork::AppLovin).fill = false;
+    Lovin_QV* listener = MakeListener();
+    Seconds(120);
+    std::vector<std::string> calls = RewardedCalls("applovin");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "load"), 1 + Lovin_QV::maxReloads);
+    EXPECT_EQ(listener->count, Lovin_QV::maxReloads);
+    listener->onAppLovinEventReceived("LOADFAILED");
+    EXPECT_TRUE(RewardedCalls("applovin").empty()) << "past the cap, a failure asks for nothing";
+}
 
 TEST_F(RewardedVideo, TheFirstControllerStaysRegistered) {
     Make<RewardedAdsController>("Another");
@@ -154,14 +261,15 @@ TEST_F(RewardedVideo, AnAppLovinAdvertMutesTheGameWhileItShows) {
     }
 }
 
-TEST_F(RewardedVideo, FailedLoadsAreRetriedAHundredTimesOutsideTheMenu) {
+TEST_F(RewardedVideo, TheMenuSceneStartsTheRetriesAgain) {
     Lovin_QV* listener = MakeListener();
     InScene(2);
-    for (int i = 0; i < 101; ++i) listener->onAppLovinEventReceived("LOADFAILED");
+    listener->count = Lovin_QV::maxReloads;
+    listener->onAppLovinEventReceived("LOADFAILED");
     EXPECT_EQ(listener->count, Lovin_QV::maxReloads);
     InScene(1);
     listener->onAppLovinEventReceived("LOADFAILED");
-    EXPECT_EQ(listener->count, 1) << "the menu scene starts the retries again";
+    EXPECT_EQ(listener->count, 1);
 }
 
 } // namespace
