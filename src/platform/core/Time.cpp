@@ -26,7 +26,7 @@ double Time::realtimeSinceStartup() {
 void Time::BeginFrame(float unscaledSeconds) {
     if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0) unscaledSeconds = 0;
     unscaledDeltaTime_ = unscaledSeconds;
-    deltaTime_ = unscaledSeconds * timeScale_;
+    deltaTime_ = suspended_ ? 0.0f : unscaledSeconds * timeScale_;
     unscaledTime_ += unscaledSeconds;
     time_ += deltaTime_;
     ++frameCount_;
@@ -37,6 +37,7 @@ void Time::Reset() {
     time_ = unscaledTime_ = 0;
     frameCount_ = 0;
     timeScale_ = 1;
+    suspended_ = false;
 }
 
 } // namespace rs

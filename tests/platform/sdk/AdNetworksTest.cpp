@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Time.h"
 #include "platform/sdk/AdSimTestSupport.h"
 #include "platform/sdk/ads/AdLoader.h"
 #include "platform/sdk/ads/AppLovin.h"
@@ -45,6 +46,30 @@ TEST_F(AdNetworksTest, InterstitialAnswersInLaterFramesAndCoversTheScreenUntilCl
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(AdLines(), (Strings{"admob interstitial load", "admob interstitial loaded", "admob interstitial show",
                                   "admob interstitial opening", "admob interstitial close", "admob interstitial closed"}));
+}
+
+// As a phone pauses the app behind a full-screen advert, game time stands still while one shows
+// (a video at a ticket gate must not cost level time); real time and banners do not stop it.
+TEST_F(AdNetworksTest, GameTimeStandsStillOnlyWhileAFullScreenAdvertShows) {
+    BannerView banner("unit", AdSize::Banner, AdPosition::Bottom);
+    banner.LoadAd(AdRequest());
+    InterstitialAd ad("unit");
+    ad.LoadAd(AdRequest());
+    Frames(40);
+    ASSERT_TRUE(ad.IsLoaded());
+    const double before = Time::timeAsDouble();
+    EXPECT_GT(before, 0.6);
+    ad.Show();
+    const double unscaledBefore = Time::unscaledTimeAsDouble();
+    Frames(120);
+    EXPECT_TRUE(hub().coversScreen());
+    EXPECT_DOUBLE_EQ(Time::timeAsDouble(), before);
+    EXPECT_NEAR(Time::unscaledTimeAsDouble() - unscaledBefore, 2.0, 0.05);
+    EXPECT_EQ(hub().Close(), "");
+    Frames(60);
+    EXPECT_FALSE(hub().coversScreen());
+    EXPECT_NEAR(Time::timeAsDouble() - before, 1.0, 0.05);
+    EXPECT_FALSE(Time::suspended());
 }
 
 TEST_F(AdNetworksTest, FailedLoadsSayWhy) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Recorder.h"
+#include "platform/core/Time.h"
 #include "platform/sdk/ads/AdCreative.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/ads/AppLovin.h"
@@ -37,6 +38,7 @@ void AdNetworks::Reset() {
     random_.Seed(defaultSeed);
     pending_.clear();
     showing_.reset();
+    Time::SetSuspended(false);
     showSeconds_ = 0;
     videoEnded_ = false;
     banners_.clear();
@@ -160,6 +162,9 @@ void AdNetworks::BeginFrame(float unscaledSeconds) {
             Log::Error("Ads: a handler of an ad event failed: ", e.what());
         }
     }
+    // The game stands still behind a full-screen advert, as the app does on a phone: a video
+    // watched at a ticket gate costs no level time.
+    Time::SetSuspended(coversScreen());
 }
 
 bool AdNetworks::Begin(const std::shared_ptr<SimulatedAd>& ad) {
