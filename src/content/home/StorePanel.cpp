@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/home/OnClick.h"
+#include "content/hud/HudArt.h"
 #include "content/hud/HudWidgets.h"
 #include "content/localisation/LocalisedLabels.h"
 #include "game/menus/MenuPanels.h"
@@ -31,7 +32,7 @@ struct PackTile {
 PackTile BuildTile(Transform* card, int pack, int coins, float x) {
     Image* tile = Box("Pack" + std::to_string(pack), card, at::centre, {x, -30.0f}, {200.0f, 330.0f}, palette::chip);
     Transform* t = tile->transform();
-    Box("Icon", t, at::top, {0.0f, -16.0f}, {64.0f, 64.0f}, palette::coin);
+    Box("Icon", t, at::top, {0.0f, -16.0f}, {64.0f, 64.0f}, palette::coin)->sprite = hud::art::Coin();
     Label("Amount", t, at::top, {0.0f, -86.0f}, {190.0f, 48.0f}, std::to_string(coins), 40, TextAlignment::MiddleCenter,
           palette::coin);
     Localise(Label("Caption", t, at::top, {0.0f, -130.0f}, {190.0f, 30.0f}, "COINS", 24), "home.coins");
@@ -58,7 +59,7 @@ StorePanel BuildStorePanel(Transform* canvas, std::vector<Text*> balanceLabels) 
     Localise(card->Find("Title")->GetComponent<Text>(), "home.coinStore");
 
     Image* chip = Box("CoinsBox", card, at::topLeft, {24.0f, -20.0f}, {220.0f, 60.0f}, palette::track);
-    Box("Icon", chip->transform(), at::left, {12.0f, 0.0f}, {40.0f, 40.0f}, palette::coin);
+    Box("Icon", chip->transform(), at::left, {12.0f, 0.0f}, {40.0f, 40.0f}, palette::coin)->sprite = hud::art::Coin();
     Text* coins = Label("Coins", chip->transform(), at::left, {64.0f, 0.0f}, {148.0f, 50.0f}, "0", 32,
                         TextAlignment::MiddleLeft, palette::coin);
     coins->bestFit = true;
