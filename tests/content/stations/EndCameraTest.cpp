@@ -154,28 +154,41 @@ Bounds LocalBox(Transform* vehicle) {
     return box;
 }
 
-class EndCamera : public GameSceneContentTest {};
-
-TEST_F(EndCamera, EveryLevelsEndCameraSeesTheWholeVehicleWithNothingInBetween) {
-    for (int level = 0; level < LevelData::kCount; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
+class EndCamera : public GameSceneContentTest {
+protected:
+    // Loads a challenge level with vehicle 0; null when the scene or its manager is missing.
+    GameManager* LoadLevel(int level) {
         Prefs::SetInt("Mode", 1);
         Prefs::SetInt("LevelsUnlocked", 34);
         Prefs::SetInt("CurrentLevel", level);
         Prefs::SetInt("CurrentVehicle", 0);
-        ASSERT_TRUE(SceneManager::LoadScene("game"));
+        if (!SceneManager::LoadScene("game")) return nullptr;
         Frames(2);
-        GameManager* manager = GameManager::instance;
+        return GameManager::instance;
+    }
+
+    // The car on its end pose and the follow camera, stopped, on the end camera's: the picture
+    // a player sees while the station works. Returns that camera's lens.
+    static Transform* PoseAtTheEnd(GameManager& manager) {
+        manager.vehicleTransform->SetPositionAndRotation(manager.levelInfo->parkingEndPos->position(),
+                                                         manager.levelInfo->parkingEndPos->rotation());
+        Transform* lens = manager.followCamera->transform();
+        manager.followCamera->SetEnabled(false);
+        lens->SetPositionAndRotation(manager.levelInfo->cameraEndPos->position(),
+                                     manager.levelInfo->cameraEndPos->rotation());
+        return lens;
+    }
+};
+
+TEST_F(EndCamera, EveryLevelsEndCameraSeesTheWholeVehicleWithNothingInBetween) {
+    for (int level = 0; level < LevelData::kCount; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameManager* manager = LoadLevel(level);
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(manager->levelInfo && manager->levelInfo->cameraEndPos && manager->levelInfo->parkingEndPos);
         Transform* vehicle = manager->vehicleTransform.get();
         ASSERT_NE(vehicle, nullptr);
-        vehicle->SetPositionAndRotation(manager->levelInfo->parkingEndPos->position(),
-                                        manager->levelInfo->parkingEndPos->rotation());
-        Transform* lens = manager->followCamera->transform();
-        manager->followCamera->SetEnabled(false);
-        lens->SetPositionAndRotation(manager->levelInfo->cameraEndPos->position(),
-                                     manager->levelInfo->cameraEndPos->rotation());
+        Transform* lens = PoseAtTheEnd(*manager);
         auto* camera = lens->gameObject()->GetComponent<Camera>();
         ASSERT_NE(camera, nullptr);
 
@@ -212,13 +225,7 @@ TEST_F(EndCamera, EveryLevelsEndCameraSeesTheWholeVehicleWithNothingInBetween) {
 TEST_F(EndCamera, TheTyreShopsLiftedTyresStayInViewAndTheCarRestsOnTheLift) {
     int tyreLevels = 0;
     for (int level = 0; level < LevelData::kCount; ++level) {
-        Prefs::SetInt("Mode", 1);
-        Prefs::SetInt("LevelsUnlocked", 34);
-        Prefs::SetInt("CurrentLevel", level);
-        Prefs::SetInt("CurrentVehicle", 0);
-        ASSERT_TRUE(SceneManager::LoadScene("game"));
-        Frames(2);
-        GameManager* manager = GameManager::instance;
+        GameManager* manager = LoadLevel(level);
         ASSERT_NE(manager, nullptr);
         if (manager->levelInfo->levelType != LevelType::Tyre) continue;
         ++tyreLevels;
@@ -227,12 +234,7 @@ TEST_F(EndCamera, TheTyreShopsLiftedTyresStayInViewAndTheCarRestsOnTheLift) {
                          ->GetComponentInChildren<TyreShop>(true);
         ASSERT_NE(shop, nullptr);
         Transform* vehicle = manager->vehicleTransform.get();
-        vehicle->SetPositionAndRotation(manager->levelInfo->parkingEndPos->position(),
-                                        manager->levelInfo->parkingEndPos->rotation());
-        Transform* lens = manager->followCamera->transform();
-        manager->followCamera->SetEnabled(false);
-        lens->SetPositionAndRotation(manager->levelInfo->cameraEndPos->position(),
-                                     manager->levelInfo->cameraEndPos->rotation());
+        Transform* lens = PoseAtTheEnd(*manager);
         auto* kit = vehicle->GetComponent<VehicleController>();
         ASSERT_NE(kit, nullptr);
         auto* camera = lens->gameObject()->GetComponent<Camera>();
