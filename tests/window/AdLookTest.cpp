@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 #include "window/WindowTestSupport.h"
@@ -89,12 +88,3 @@ TEST(AdLook, BannerInterstitialAndVideoAreDrawnWithTheirPictures) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (VirtualDisplay::ServerPath().empty()) {
-        std::cerr << "Xvfb not found; the window tests are skipped\n";
-        return skipCode;
-    }
-    return RUN_ALL_TESTS();
-}

@@ -127,12 +127,3 @@ INSTANTIATE_TEST_SUITE_P(Levels, StationLook,
                          [](const auto& info) { return std::string(info.param.type); });
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (VirtualDisplay::ServerPath().empty()) {
-        std::cerr << "Xvfb not found; the window tests are skipped\n";
-        return skipCode;
-    }
-    return RUN_ALL_TESTS();
-}

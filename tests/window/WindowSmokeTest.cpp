@@ -250,12 +250,3 @@ TEST(WindowSmoke, ClosingTheWindowBanksTheLevelsPlayTime) {
     Ask(again, {{"cmd", "quit"}});
     EXPECT_EQ(again.Wait(std::chrono::seconds(30)).value_or(-1000), 0);
 }
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (VirtualDisplay::ServerPath().empty()) {
-        std::cout << "Xvfb is not installed; the window smoke test is skipped\n";
-        return skipCode;
-    }
-    return RUN_ALL_TESTS();
-}
