@@ -15,11 +15,16 @@ void main() {
 )";
 
 // Edge smoothing from the picture alone: where the brightness steps from a pixel to its right or
-// upper neighbour, blend two samples taken along the edge (never across it). Three texel reads
-// for every pixel and two filtered ones: a software rasteriser pays for each on the CPU.
+// upper neighbour, blend it with the pixels beside it along the edge (never across it).
+//
+// The reads sit in a loop whose length is a uniform (2), so the compiler keeps it a loop: a
+// software rasteriser shades both ways of a branch, but leaves a loop once every pixel of the
+// group it shades together has left it. The first turn reads the pixel and its right and upper
+// neighbours; the second, taken only by groups that hold an edge, the three more the blend needs.
+// Most of a picture holds no edge, so most pixels pay three reads rather than six.
 constexpr const char* smoothFragment = R"(
 uniform sampler2D uPicture;
-uniform vec2 uTexel;
+uniform int uTurns;
 out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
@@ -27,22 +32,41 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 at = ivec2(gl_FragCoord.xy);
     ivec2 top = textureSize(uPicture, 0) - 1;
-    vec3 centre = texelFetch(uPicture, at, 0).rgb;
-    float lc = Luma(centre);
-    float le = Luma(texelFetch(uPicture, min(at + ivec2(1, 0), top), 0).rgb);
-    float ln = Luma(texelFetch(uPicture, min(at + ivec2(0, 1), top), 0).rgb);
-    vec2 gradient = vec2(le - lc, ln - lc);
-    float contrast = max(abs(gradient.x), abs(gradient.y));
-    if (contrast < max(0.04, lc * 0.1)) {
-        fragColor = vec4(centre, 1.0);
-        return;
+    ivec2 o0 = ivec2(0, 0);
+    ivec2 o1 = ivec2(1, 0);
+    ivec2 o2 = ivec2(0, 1);
+    vec3 result = vec3(0.0);
+    vec3 kept = vec3(0.0);
+    for (int i = 0; i < uTurns; ++i) {
+        vec3 a = texelFetch(uPicture, clamp(at + o0, ivec2(0), top), 0).rgb;
+        vec3 b = texelFetch(uPicture, clamp(at + o1, ivec2(0), top), 0).rgb;
+        vec3 c = texelFetch(uPicture, clamp(at + o2, ivec2(0), top), 0).rgb;
+        if (i > 0) {
+            // Half the pixel, half the four beside it along the edge.
+            result = 0.5 * result + 0.125 * (kept + a + b + c);
+            break;
+        }
+        result = a;
+        float lc = Luma(a);
+        vec2 gradient = vec2(Luma(b) - lc, Luma(c) - lc);
+        if (max(abs(gradient.x), abs(gradient.y)) < max(0.04, lc * 0.1)) break;
+        if (abs(gradient.x) >= abs(gradient.y)) {
+            // The step is sideways, so the edge runs up and down: the rows above and below, in
+            // this pixel's column and the next one on the side the gradient points to.
+            int dx = gradient.x > 0.0 ? 1 : -1;
+            kept = c;
+            o0 = ivec2(dx, 1);
+            o1 = ivec2(0, -1);
+            o2 = ivec2(dx, -1);
+        } else {
+            int dy = gradient.y > 0.0 ? 1 : -1;
+            kept = b;
+            o0 = ivec2(1, dy);
+            o1 = ivec2(-1, 0);
+            o2 = ivec2(-1, dy);
+        }
     }
-    // Along the edge is at right angles to the brightness gradient; the taps sit a texel out,
-    // half a texel towards the neighbours the gradient was read from.
-    vec2 along = normalize(vec2(-gradient.y, gradient.x)) * uTexel;
-    vec2 uv = (gl_FragCoord.xy + 0.5 * sign(gradient) * step(vec2(0.5 * contrast), abs(gradient))) * uTexel;
-    vec3 blend = 0.5 * (texture(uPicture, uv + along).rgb + texture(uPicture, uv - along).rgb);
-    fragColor = vec4(mix(centre, blend, 0.5), 1.0);
+    fragColor = vec4(result, 1.0);
 }
 )";
 
@@ -53,7 +77,7 @@ EdgeSmoothing::EdgeSmoothing(bool gles) {
     if (ok_) {
         glUseProgram(program_.id());
         glUniform1i(program_.Uniform("uPicture"), 0);
-        texel_ = program_.Uniform("uTexel");
+        glUniform1i(program_.Uniform("uTurns"), 2);
     }
     glGenVertexArrays(1, &vao_);
 }
@@ -72,7 +96,6 @@ void EdgeSmoothing::Draw(unsigned picture, int width, int height, unsigned desti
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(program_.id());
-    glUniform2f(texel_, 1.0f / float(width), 1.0f / float(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindVertexArray(vao_);

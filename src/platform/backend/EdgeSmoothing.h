@@ -22,7 +22,6 @@ public:
 private:
     bool ok_ = false;
     GlProgram program_;
-    int texel_ = -1;
     unsigned vao_ = 0;
 };
 
