@@ -70,6 +70,7 @@ uniform float uCutout;
 #if SHADOW_TAPS > 0
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform int uShadowPairs;
 #endif
 uniform vec3 uTowardLight;
 uniform vec3 uLightColor;
@@ -78,19 +79,34 @@ uniform vec3 uCameraPosition;
 uniform vec4 uFog;
 out vec4 fragColor;
 
-float Lit() {
+// The lookups sit in a loop whose length is a uniform (so the compiler cannot unroll it): a
+// software rasteriser shades a branch both ways, but leaves a loop once every pixel of the group
+// it shades together has left it. Faces turned from the sun and points outside the map then cost
+// no lookup at all, and the soft filter's second pair of taps is paid only near an edge.
+float Lit(float diffuse) {
 #if SHADOW_TAPS > 0
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    bool inMap = diffuse > 0.0 && p.z < 1.0 && p.x > 0.0 && p.y > 0.0 && p.x < 1.0 && p.y < 1.0;
     p.z -= 0.002;
+    float sum = 0.0;
+    int taps = 0;
 #if SHADOW_TAPS == 1
-    return texture(uShadowMap, p);
+    for (int i = 0; i < uShadowPairs && inMap; ++i) {
+        sum += texture(uShadowMap, p);
+        taps += 1;
+    }
 #else
-    // Four filtered taps 1.5 texels apart: a soft 4x4 footprint for the price of four.
+    // Four filtered taps 1.5 texels apart, a soft 4x4 footprint: two opposite corners first, and
+    // the other two only where those do not agree on wholly lit or wholly shadowed.
     float d = uShadowTexel * 0.75;
-    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d, d), p.z)));
+    for (int i = 0; i < uShadowPairs && inMap; ++i) {
+        vec2 o = i == 0 ? vec2(d, d) : vec2(d, -d);
+        sum += texture(uShadowMap, vec3(p.xy - o, p.z)) + texture(uShadowMap, vec3(p.xy + o, p.z));
+        taps += 2;
+        if (sum == 0.0 || sum == float(taps)) break;
+    }
 #endif
+    return taps == 0 ? 1.0 : sum / float(taps);
 #else
     return 1.0;
 #endif
@@ -107,7 +123,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, uTowardLight), 0.0);
-    vec3 light = uAmbient + uLightColor * diffuse * (diffuse > 0.0 ? Lit() : 1.0);
+    vec3 light = uAmbient + uLightColor * diffuse * Lit(diffuse);
     vec3 rgb = albedo.rgb * light;
     if (uFog.w > 0.0) {
         float f = exp(-uFog.w * length(vWorld - uCameraPosition));
@@ -270,6 +286,8 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
+    // How many turns the lookup loop may take (see the shader).
+    glUniform1i(p.Uniform("uShadowPairs"), taps == 4 ? 2 : 1);
     return slot.get();
 }
 
