@@ -37,7 +37,8 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvScaleOffset;
-out vec3 vNormal;
+uniform vec3 uTowardLight;
+out vec2 vDiffuse;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
@@ -45,7 +46,10 @@ out vec4 vLight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    // The sun per corner: the complex's faces are flat, so this matches a per-pixel light at a
+    // fraction of the work. Both sides, for thin props seen from behind.
+    float d = dot(normalize(uNormalMatrix * aNormal), uTowardLight);
+    vDiffuse = vec2(max(d, 0.0), max(-d, 0.0));
     vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
     vColor = aColor;
     vLight = uLightViewProj * world;
@@ -57,7 +61,7 @@ void main() {
 // and TEXTURED 0 or 1 defined in front: most of the complex is vertex-coloured and untextured,
 // and on a software rasteriser every sample is paid for on every pixel.
 constexpr const char* litFragment = R"(
-in vec3 vNormal;
+in vec2 vDiffuse;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
@@ -72,7 +76,6 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform int uShadowPairs;
 #endif
-uniform vec3 uTowardLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
@@ -120,9 +123,7 @@ void main() {
     // texture is stretched: neither a staircase of texels up close nor a blur.
     if (uCutout > 0.5) albedo.a = clamp((albedo.a - 0.5) / max(fwidth(albedo.a), 1e-4) + 0.5, 0.0, 1.0);
 #endif
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, uTowardLight), 0.0);
+    float diffuse = gl_FrontFacing ? vDiffuse.x : vDiffuse.y;
     vec3 light = uAmbient + uLightColor * diffuse * Lit(diffuse);
     vec3 rgb = albedo.rgb * light;
     if (uFog.w > 0.0) {
