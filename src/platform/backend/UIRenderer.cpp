@@ -50,9 +50,13 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uAlphaOnly;
+// 0 for plain-coloured batches, 1 otherwise. A loop rather than a branch: a software rasteriser
+// shades a branch both ways, but does not enter a loop of no turns.
+uniform int uFetches;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
+    vec4 t = vec4(1.0);
+    for (int i = 0; i < uFetches; ++i) t = texture(uTexture, vUv);
     fragColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
 )";
@@ -369,6 +373,7 @@ void UIRenderer::Flush(int width, int height) {
     glUniform2f(program_.Uniform("uScreen"), float(width), float(height));
     glUniform1i(program_.Uniform("uTexture"), 0);
     const int alphaOnly = program_.Uniform("uAlphaOnly");
+    const int fetches = program_.Uniform("uFetches");
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
@@ -384,6 +389,7 @@ void UIRenderer::Flush(int width, int height) {
         }
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glUniform1i(alphaOnly, b.alphaOnly ? 1 : 0);
+        glUniform1i(fetches, b.texture == white_ ? 0 : 1);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
     glDisable(GL_SCISSOR_TEST);
