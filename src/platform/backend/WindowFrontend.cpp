@@ -60,6 +60,7 @@ public:
     }
 
     void Render() override {
+        if (beforeDraw) beforeDraw();
         DrawFrame(0);
         framePending = true;
     }
@@ -91,6 +92,7 @@ public:
     SceneSignature signature;
     const bool softwareRasteriser;
     bool framePending = false;
+    std::function<void()> beforeDraw;   // shows the frame before, if it is still waiting
     long worldDraws = 0;   // frames whose world was drawn rather than copied
 
 private:
@@ -373,6 +375,9 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     app.engine().AddSystem(f->render_.get());
     WindowFrontend* self = f.get();
     app.SetAfterFrame([self] { self->AfterFrame(); });
+    self->render_->beforeDraw = [self] {
+        if (self->flushed_) self->Present();
+    };
     app.automation().Register("screenshot", [self](const AutomationServer::json& request) -> AutomationServer::json {
         auto file = request.find("file");
         if (file == request.end() || !file->is_string()) return AutomationServer::Error("\"file\" must be a string");
@@ -406,17 +411,32 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
 
 void WindowFrontend::AfterFrame() {
     if (render_ && render_->framePending) {
-        window_->Present();
         render_->framePending = false;
-        ++presented_;
-        if (!firstFramePresented_) {
-            firstFramePresented_ = true;
-            Log::Info("First frame presented after ", int(Milliseconds()), " ms");
-            render_->WarmUpWorld();
-            window_->StartControllers();
+        if (firstFramePresented_) {
+            // The frame is handed to the driver's threads and shown just before the next one is
+            // drawn: the game's own work for the next frame runs while they still draw this one,
+            // rather than the two taking turns.
+            glFlush();
+            flushed_ = true;
+        } else {
+            Present();
         }
+    } else if (flushed_) {
+        Present();   // nothing new was drawn: the waiting frame goes up now
     }
     window_->PumpEvents();
+}
+
+void WindowFrontend::Present() {
+    window_->Present();
+    flushed_ = false;
+    ++presented_;
+    if (!firstFramePresented_) {
+        firstFramePresented_ = true;
+        Log::Info("First frame presented after ", int(Milliseconds()), " ms");
+        render_->WarmUpWorld();
+        window_->StartControllers();
+    }
 }
 
 bool WindowFrontend::Capture(const std::string& path, double scale, std::string& error) {
@@ -494,6 +514,7 @@ int WindowFrontend::Run() {
         // Commands go between frames; a step inside one runs (and presents) its own frames.
         if (reader_) ServeCommands();
     }
+    if (flushed_) Present();
     const double seconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     const long frames = presented_ - framesAtStart;
     if (frames > 0 && seconds > 0) {

@@ -55,6 +55,7 @@ private:
     class CommandReader;
     explicit WindowFrontend(Application& app);
     void AfterFrame();
+    void Present();
     void ServeCommands();
 
     Application& app_;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<CommandReader> reader_;
     bool firstFramePresented_ = false;
+    bool flushed_ = false;   // a frame drawn and handed to the driver, not yet shown
     bool interactive_ = false;
     long presented_ = 0;
 };
