@@ -257,6 +257,8 @@ SceneRenderer::~SceneRenderer() {
     cache_.Clear();
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (stillTex_) glDeleteTextures(1, &stillTex_);
+    if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
 }
@@ -354,12 +356,17 @@ void SceneRenderer::Draw(int width, int height) {
 
 void SceneRenderer::EnsureShadowTarget(int size) {
     if (size == shadowSize_ && shadowTex_) return;
-    if (!shadowTex_) glGenTextures(1, &shadowTex_);
-    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    EnsureDepthTarget(shadowFbo_, shadowTex_, size);
+    shadowSize_ = size;
+}
+
+void SceneRenderer::EnsureDepthTarget(unsigned& fbo, unsigned& tex, int size) {
+    if (!tex) glGenTextures(1, &tex);
+    if (!fbo) glGenFramebuffers(1, &fbo);
     // Whatever the frame is being drawn into stays bound (the window, or a multisampled picture).
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -367,13 +374,28 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    shadowSize_ = size;
+}
+
+void SceneRenderer::DrawCasters(const std::vector<const Item*>& casters, const Matrix4x4& lightViewProj) {
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);   // thin props (signs, planes) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depth_.id());
+    SetMatrix(depth_.Uniform("uLightViewProj"), lightViewProj);
+    const int model = depth_.Uniform("uModel");
+    for (const Item* it : casters) {
+        SetMatrix(model, it->model);
+        glBindVertexArray(it->mesh->vao);
+        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus,
@@ -398,13 +420,31 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
         any = true;
     }
     if (!any) return false;
-    // Never wider than the shadow distance around the camera, so one huge ground plane does not
-    // spread the map's texels over kilometres.
     const Vector3 f = view.MultiplyPoint3x4(focus);
-    lo.x = std::max(lo.x, f.x - shadowDistance), hi.x = std::min(hi.x, f.x + shadowDistance);
-    lo.y = std::max(lo.y, f.y - shadowDistance), hi.y = std::min(hi.y, f.y + shadowDistance);
-    if (!(hi.x > lo.x) || !(hi.y > lo.y)) return false;
-    lo.z -= 1.0f, hi.z += 1.0f;
+    // A wide scene (the complex) fills a square around the camera. It moves in steps of whole
+    // texels, so between steps its texels stay where they were and the still layer holds.
+    constexpr int stepTexels = 40;
+    const float texel = 2.0f * shadowDistance / float(size - stepTexels);
+    const float step = texel * float(stepTexels), half = 0.5f * texel * float(size);
+    const float cx = std::round(f.x / step) * step, cy = std::round(f.y / step) * step;
+    const bool wide = lo.x <= cx - half && hi.x >= cx + half && lo.y <= cy - half && hi.y >= cy + half;
+    if (wide) {
+        lo.x = cx - half, hi.x = cx + half;
+        lo.y = cy - half, hi.y = cy + half;
+        // The depth range too is kept while what is near fits in it.
+        if (stillSignature_ != 0 && lo.z - 1.0f >= stillNear_ && hi.z + 1.0f <= stillFar_) {
+            lo.z = stillNear_, hi.z = stillFar_;
+        } else {
+            lo.z -= 5.0f, hi.z += 5.0f;
+        }
+    } else {
+        // Never wider than the shadow distance around the camera, so one huge ground plane does
+        // not spread the map's texels over kilometres; a small scene gets the map to itself.
+        lo.x = std::max(lo.x, f.x - shadowDistance), hi.x = std::min(hi.x, f.x + shadowDistance);
+        lo.y = std::max(lo.y, f.y - shadowDistance), hi.y = std::min(hi.y, f.y + shadowDistance);
+        if (!(hi.x > lo.x) || !(hi.y > lo.y)) return false;
+        lo.z -= 1.0f, hi.z += 1.0f;
+    }
     Matrix4x4 ortho = Matrix4x4::zero();
     ortho(0, 0) = 2.0f / (hi.x - lo.x), ortho(0, 3) = -(hi.x + lo.x) / (hi.x - lo.x);
     ortho(1, 1) = 2.0f / (hi.y - lo.y), ortho(1, 3) = -(hi.y + lo.y) / (hi.y - lo.y);
@@ -415,46 +455,62 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     // What the map shows: the light's volume and every caster in it with its pose and shape.
     // Unchanged since the map was drawn (a still scene, a paused game), the map is kept.
     const Frustum lightVolume(lightViewProj);
-    uint64_t signature = 1469598103934665603ull;
-    const auto mix = [&signature](const void* data, std::size_t bytes) {
+    const auto hash = [](uint64_t& h, const void* data, std::size_t bytes) {
         const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) signature = (signature ^ b[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
-    mix(lightViewProj.m, sizeof lightViewProj.m);
+    constexpr uint64_t empty = 1469598103934665603ull;
+    uint64_t signature = empty, still = empty;
+    hash(signature, lightViewProj.m, sizeof lightViewProj.m);
+    hash(still, lightViewProj.m, sizeof lightViewProj.m);
     shadowCasters_.clear();
+    stillCasters_.clear();
     for (const Item& it : items) {
         // The depth pass reads no alpha: an overlay or a cut-out's quad would shade as a slab.
         if (!it.renderer->castShadows || (it.material && it.material->shader != ShaderKind::Opaque)) continue;
         if (!lightVolume.Intersects(it.bounds)) continue;
-        shadowCasters_.push_back(&it);
-        mix(&it.mesh, sizeof it.mesh);
-        mix(&it.meshVersion, sizeof it.meshVersion);
-        mix(it.model.m, sizeof it.model.m);
+        uint64_t pose = empty;
+        hash(pose, &it.mesh, sizeof it.mesh);
+        hash(pose, &it.meshVersion, sizeof it.meshVersion);
+        hash(pose, it.model.m, sizeof it.model.m);
+        hash(signature, &pose, sizeof pose);
+        if (wide && casterMotion_.Still(it.renderer, pose, frames_)) {
+            stillCasters_.push_back(&it);
+            hash(still, &pose, sizeof pose);
+        } else {
+            shadowCasters_.push_back(&it);
+        }
     }
+    if (frames_ % 60 == 0) casterMotion_.Prune(frames_);
     if (shadowTex_ && shadowSize_ == size && signature == shadowSignature_) return true;
     shadowSignature_ = signature;
 
     EnsureShadowTarget(size);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);   // thin props (signs, planes) cast from both sides
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(depth_.id());
-    SetMatrix(depth_.Uniform("uLightViewProj"), lightViewProj);
-    const int model = depth_.Uniform("uModel");
-    for (const Item* it : shadowCasters_) {
-        SetMatrix(model, it->model);
-        glBindVertexArray(it->mesh->vao);
-        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    glViewport(0, 0, size, size);
+    if (wide) {
+        if (still != stillSignature_ || stillSize_ != size || !stillTex_) {
+            if (stillSize_ != size || !stillTex_) EnsureDepthTarget(stillFbo_, stillTex_, size);
+            stillSize_ = size;
+            stillSignature_ = still;
+            stillNear_ = lo.z, stillFar_ = hi.z;
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawCasters(stillCasters_, lightViewProj);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    } else {
+        stillSignature_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawCasters(shadowCasters_, lightViewProj);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return true;
 }

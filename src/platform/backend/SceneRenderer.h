@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/media/CasterMotion.h"
 #include "platform/backend/GlProgram.h"
 #include "platform/backend/GpuCache.h"
 #include "platform/core/Matrix4x4.h"
@@ -70,6 +71,10 @@ private:
     void DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, int width, int height);
     bool RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus, Matrix4x4& lightViewProj);
     void EnsureShadowTarget(int size);
+    // A depth texture of `size` texels a side and a framebuffer drawing into it.
+    static void EnsureDepthTarget(unsigned& fbo, unsigned& tex, int size);
+    // Draws `casters` into the depth framebuffer bound now.
+    void DrawCasters(const std::vector<const Item*>& casters, const Matrix4x4& lightViewProj);
     // The shadow map on texture unit 1 (a stand-in when there is none yet); unit 0 active after.
     void BindShadowMap();
     void DrawParticles(const Matrix4x4& viewProj, const Vector3& camRight, const Vector3& camUp);
@@ -99,6 +104,15 @@ private:
     std::vector<const Item*> opaque_, transparent_, shadowCasters_;
     std::vector<const Item*> coverage_;   // cut-outs drawn alpha-to-coverage
     uint64_t shadowSignature_ = 0;   // what the shadow map was last drawn from
+    // Over a wide scene the map covers a square that moves in steps, and what stands still in it
+    // is drawn into a layer of its own, kept while the square and those casters stay put: a
+    // frame copies it and draws only what moves over it.
+    CasterMotion casterMotion_;
+    std::vector<const Item*> stillCasters_;
+    unsigned stillFbo_ = 0, stillTex_ = 0;
+    int stillSize_ = 0;
+    uint64_t stillSignature_ = 0;   // what the still layer was last drawn from; 0: none
+    float stillNear_ = 0, stillFar_ = 0;   // the light-space depth range it was drawn for
 };
 
 } // namespace rs
