@@ -423,7 +423,7 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     const Vector3 f = view.MultiplyPoint3x4(focus);
     // A wide scene (the complex) fills a square around the camera. It moves in steps of whole
     // texels, so between steps its texels stay where they were and the still layer holds.
-    constexpr int stepTexels = 40;
+    constexpr int stepTexels = 64;
     const float texel = 2.0f * shadowDistance / float(size - stepTexels);
     const float step = texel * float(stepTexels), half = 0.5f * texel * float(size);
     const float cx = std::round(f.x / step) * step, cy = std::round(f.y / step) * step;
@@ -468,13 +468,15 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     for (const Item& it : items) {
         // The depth pass reads no alpha: an overlay or a cut-out's quad would shade as a slab.
         if (!it.renderer->castShadows || (it.material && it.material->shader != ShaderKind::Opaque)) continue;
-        if (!lightVolume.Intersects(it.bounds)) continue;
         uint64_t pose = empty;
         hash(pose, &it.mesh, sizeof it.mesh);
         hash(pose, &it.meshVersion, sizeof it.meshVersion);
         hash(pose, it.model.m, sizeof it.model.m);
+        // Followed outside the square too: what comes into it as it steps on is known still.
+        const bool standing = wide && casterMotion_.Still(it.renderer, pose, frames_);
+        if (!lightVolume.Intersects(it.bounds)) continue;
         hash(signature, &pose, sizeof pose);
-        if (wide && casterMotion_.Still(it.renderer, pose, frames_)) {
+        if (standing) {
             stillCasters_.push_back(&it);
             hash(still, &pose, sizeof pose);
         } else {
