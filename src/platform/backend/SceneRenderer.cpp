@@ -38,6 +38,7 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvScaleOffset;
 uniform vec3 uTowardLight;
+uniform float uShadowNormalOffset;
 out vec2 vDiffuse;
 out vec2 vUv;
 out vec4 vColor;
@@ -48,11 +49,15 @@ void main() {
     vWorld = world.xyz;
     // The sun per corner: the complex's faces are flat, so this matches a per-pixel light at a
     // fraction of the work. Both sides, for thin props seen from behind.
-    float d = dot(normalize(uNormalMatrix * aNormal), uTowardLight);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float d = dot(n, uTowardLight);
     vDiffuse = vec2(max(d, 0.0), max(-d, 0.0));
     vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
     vColor = aColor;
-    vLight = uLightViewProj * world;
+    // The map is read a little off the lit side of the face, the more so the more the sun grazes
+    // it: a face at a low angle to the sun no longer shades itself in stripes.
+    float graze = 1.0 - abs(d);
+    vLight = uLightViewProj * (world + vec4(n * (sign(d) * uShadowNormalOffset * graze * graze), 0.0));
     gl_Position = uViewProj * world;
 }
 )";
@@ -286,6 +291,7 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     v.lightColor = p.Uniform("uLightColor"), v.ambient = p.Uniform("uAmbient");
     v.cameraPosition = p.Uniform("uCameraPosition"), v.fog = p.Uniform("uFog");
     v.cutout = textured ? p.Uniform("uCutout") : -1;
+    v.normalOffset = p.Uniform("uShadowNormalOffset");
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
@@ -451,6 +457,7 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     ortho(2, 2) = 2.0f / (hi.z - lo.z), ortho(2, 3) = -(hi.z + lo.z) / (hi.z - lo.z);
     ortho(3, 3) = 1.0f;
     lightViewProj = ortho * view;
+    shadowTexelWorld_ = std::max(hi.x - lo.x, hi.y - lo.y) / float(size);
 
     // What the map shows: the light's volume and every caster in it with its pose and shape.
     // Unchanged since the map was drawn (a still scene, a paused game), the map is kept.
@@ -564,6 +571,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         SetMatrix(v->viewProj, viewProj);
         SetMatrix(v->lightViewProj, lightViewProj);
         glUniform1f(v->shadowTexel, shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f);
+        glUniform1f(v->normalOffset, shadows ? 1.5f * shadowTexelWorld_ : 0.0f);
         glUniform3f(v->towardLight, sun.towardLight.x, sun.towardLight.y, sun.towardLight.z);
         glUniform3f(v->lightColor, sun.color.x, sun.color.y, sun.color.z);
         glUniform3f(v->ambient, ambient.r, ambient.g, ambient.b);

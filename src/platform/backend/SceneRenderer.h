@@ -58,6 +58,7 @@ private:
         int model = -1, normal = -1, color = -1, uv = -1, viewProj = -1, lightViewProj = -1, shadowTexel = -1;
         int towardLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fog = -1;
         int cutout = -1;   // textured variants: whether the alpha is a cut-out's
+        int normalOffset = -1;
         long pass = -1;   // the camera pass its frame values were last set for
     };
     // Null when that variant does not build on this driver.
@@ -91,6 +92,7 @@ private:
     std::vector<float> labelData_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    float shadowTexelWorld_ = 0;   // the map's texel, in metres
     unsigned particleVao_ = 0, particleVbo_ = 0;
     std::vector<float> particleData_;
     int frames_ = 0;
