@@ -60,7 +60,6 @@ public:
     }
 
     void Render() override {
-        if (beforeDraw) beforeDraw();
         DrawFrame(0);
         framePending = true;
     }
@@ -92,7 +91,10 @@ public:
     SceneSignature signature;
     const bool softwareRasteriser;
     bool framePending = false;
-    std::function<void()> beforeDraw;   // shows the frame before, if it is still waiting
+    // Shows the frame before, if it is still waiting: called as late as it can be, just before
+    // this frame first draws into the window, so the passes before (the shadow map, the world
+    // into its own picture) are queued while the driver's threads still finish that frame.
+    std::function<void()> beforeWindow;
     long worldDraws = 0;   // frames whose world was drawn rather than copied
 
 private:
@@ -101,6 +103,7 @@ private:
         // A full-screen advert hides the world and the game's screens whole: only it (and the
         // toasts over it) is drawn.
         if (AdNetworks::Instance().coversScreen()) {
+            ToWindow(destination);
             glBindFramebuffer(GL_FRAMEBUFFER, destination);
             glViewport(0, 0, w, h);
             glClearColor(0, 0, 0, 1);
@@ -124,6 +127,7 @@ private:
             if (!aa.smoothPass) raw.Release();
         }
         if (!keep || !DrawStill(destination, aa, now, w, h)) DrawWorld(destination, aa, now, w, h);
+        ToWindow(destination);
         ui.Draw(w, h);
     }
 
@@ -155,13 +159,20 @@ private:
         if (aa.smoothPass && smoothable() && raw.Bind(w, h)) {
             scene.Draw(w, h);
             raw.Keep(now);
+            ToWindow(destination);
             smoothing->Draw(raw.texture(), w, h, destination);
             return;
         }
         const bool multisampled = multisample.Bind(w, h, aa.samples);
-        if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        if (!multisampled) {
+            ToWindow(destination);
+            glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        }
         scene.Draw(w, h);
-        if (multisampled) multisample.Resolve(destination);
+        if (multisampled) {
+            ToWindow(destination);
+            multisample.Resolve(destination);
+        }
     }
 
     // The world copied from its kept picture, made first if it does not hold it yet;
@@ -181,11 +192,15 @@ private:
                 smoothed.Keep(now);
             }
         }
+        ToWindow(destination);
         kept.CopyTo(destination);
         return true;
     }
 
     bool smoothable() const { return smoothing && smoothing->ok(); }
+    void ToWindow(unsigned destination) {
+        if (destination == 0 && beforeWindow) beforeWindow();
+    }
 
     const bool gles_;
     uint64_t last_ = 0;
@@ -375,7 +390,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     app.engine().AddSystem(f->render_.get());
     WindowFrontend* self = f.get();
     app.SetAfterFrame([self] { self->AfterFrame(); });
-    self->render_->beforeDraw = [self] {
+    self->render_->beforeWindow = [self] {
         if (self->flushed_) self->Present();
     };
     app.automation().Register("screenshot", [self](const AutomationServer::json& request) -> AutomationServer::json {
@@ -413,9 +428,9 @@ void WindowFrontend::AfterFrame() {
     if (render_ && render_->framePending) {
         render_->framePending = false;
         if (firstFramePresented_) {
-            // The frame is handed to the driver's threads and shown just before the next one is
-            // drawn: the game's own work for the next frame runs while they still draw this one,
-            // rather than the two taking turns.
+            // The frame is handed to the driver's threads and shown just before the next one
+            // draws into the window: the game's own work for the next frame runs while they still
+            // draw this one, rather than the two taking turns.
             glFlush();
             flushed_ = true;
         } else {
