@@ -81,10 +81,25 @@ template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInac
     out.clear();
     World* world = World::Current();
     if (!world) return;
-    world->ForEachObject([&](const GameObject& o) {
-        if (o.destroyRequested() || (!includeInactive && !o.activeInHierarchy())) return;
-        o.GetComponents<T>(out);
-    });
+    // The same search runs several times a frame (the renderer, the picture's signature, input,
+    // sound): its answer is kept until an object or component comes, goes, or is shown or hidden.
+    struct Kept {
+        const World* world = nullptr;
+        uint64_t changes = 0;
+        std::vector<T*> found;
+    };
+    thread_local Kept kept[2];
+    Kept& k = kept[includeInactive ? 1 : 0];
+    if (k.world != world || k.changes != World::changes()) {
+        k.found.clear();
+        world->ForEachObject([&](const GameObject& o) {
+            if (o.destroyRequested() || (!includeInactive && !o.activeInHierarchy())) return;
+            o.GetComponents<T>(k.found);
+        });
+        k.world = world;
+        k.changes = World::changes();
+    }
+    out.assign(k.found.begin(), k.found.end());
 }
 
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {

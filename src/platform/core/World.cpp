@@ -36,6 +36,7 @@ template <class F> void World::Guarded(Behaviour* b, const char* hook, F&& f) {
 }
 
 World::World() {
+    ++changes_;
     current_ = this;
     behaviours_.reserve(1024);
     objects_.reserve(1024);
@@ -43,10 +44,12 @@ World::World() {
 
 World::~World() {
     DestroyAll();
+    ++changes_;
     if (current_ == this) current_ = nullptr;
 }
 
 GameObject* World::CreateObject(std::string_view name, Transform* parent) {
+    ++changes_;
     auto object = std::unique_ptr<GameObject>(new GameObject(name));
     GameObject* raw = object.get();
     raw->worldIndex_ = objects_.size();
@@ -65,6 +68,7 @@ GameObject* World::CreateObject(std::string_view name, Transform* parent) {
 }
 
 void World::OnComponentAdded(Component* component) {
+    ++changes_;
     auto* b = dynamic_cast<Behaviour*>(component);
     if (!b) return;
     b->worldIndex_ = behaviours_.size();
@@ -120,6 +124,7 @@ void World::CollectSubtree(GameObject* object, std::vector<GameObject*>& out) co
 }
 
 void World::OnHierarchyActiveChanged(GameObject* object) {
+    ++changes_;
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     // Flags first, so that hooks see the final state of the whole subtree.
@@ -167,6 +172,7 @@ void World::RequestDestroy(Object* object, float delay) {
         return;
     }
     object->destroyRequested_ = true;
+    ++changes_;
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         std::vector<GameObject*> subtree;
         CollectSubtree(go, subtree);
@@ -274,6 +280,7 @@ void World::RemoveBehaviour(Behaviour* b) {
 }
 
 void World::DestroyComponentNow(Component* component) {
+    ++changes_;
     GameObject* owner = component->gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
         Deactivate(b);
@@ -285,9 +292,11 @@ void World::DestroyComponentNow(Component* component) {
     auto& list = owner->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
     if (it != list.end()) list.erase(it);
+    ++changes_;   // a search run by a hook above may have kept it
 }
 
 void World::DestroyObjectNow(GameObject* object) {
+    ++changes_;
     std::vector<GameObject*> subtree;
     CollectSubtree(object, subtree);
     std::vector<Behaviour*> behaviours;
@@ -342,6 +351,7 @@ void World::DestroyObjectNow(GameObject* object) {
         objects_[o->worldIndex_].reset();
         objectHoles_ = true;
     }
+    ++changes_;   // a search run by a hook above may have kept them
 }
 
 void World::DestroyScene(int sceneHandle) {

@@ -28,6 +28,9 @@ public:
     World& operator=(const World&) = delete;
 
     static World* Current() { return current_; }
+    // Moves on whenever an object or component comes or goes, or is shown or hidden, in any
+    // world: a search over the objects may keep its answer while this holds.
+    static uint64_t changes() { return changes_; }
 
     GameObject* CreateObject(std::string_view name, Transform* parent);
     void OnComponentAdded(Component* component);
@@ -87,6 +90,7 @@ private:
     template <class F> void Guarded(Behaviour* b, const char* hook, F&& f);
 
     static inline World* current_ = nullptr;
+    static inline uint64_t changes_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;    // creation order; null where destroyed
