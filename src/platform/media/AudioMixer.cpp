@@ -24,24 +24,27 @@ AudioMixer::AudioMixer(int sampleRate, int channels)
 
 std::vector<AudioMixer::VoiceState> AudioMixer::Collect(const World& world) {
     std::vector<VoiceState> out;
-    std::vector<AudioSource*> sources;
+    // Every source, shown or hidden; the current world's list is the one kept between changes.
+    thread_local std::vector<AudioSource*> sources;
+    sources.clear();
+    if (&world == World::Current()) {
+        FindObjectsOfType(sources, true);
+    } else {
+        world.ForEachObject([&](const GameObject& object) { object.GetComponents<AudioSource>(sources); });
+    }
     const bool masterPaused = AudioListener::pause();
-    world.ForEachObject([&](const GameObject& object) {
-        sources.clear();
-        object.GetComponents<AudioSource>(sources);
-        for (const AudioSource* source : sources) {
-            if (source->destroyRequested()) continue;
-            const float gain = source->EffectiveVolume();
-            const bool paused = masterPaused || source->isPaused();
-            const uint64_t base = source->instanceId() * (AudioSource::maxOneShots + 1);
-            auto add = [&](const AudioSource::Voice& v, uint64_t slot, bool loop) {
-                if (!v.active || !v.clip) return;
-                out.push_back({base + slot, v.clip, v.time, gain * v.volumeScale, source->pitch(), loop, paused});
-            };
-            add(source->mainVoice(), 0, source->loop);
-            for (std::size_t i = 0; i < AudioSource::maxOneShots; ++i) add(source->oneShots()[i], i + 1, false);
-        }
-    });
+    for (const AudioSource* source : sources) {
+        if (source->destroyRequested()) continue;
+        const float gain = source->EffectiveVolume();
+        const bool paused = masterPaused || source->isPaused();
+        const uint64_t base = source->instanceId() * (AudioSource::maxOneShots + 1);
+        auto add = [&](const AudioSource::Voice& v, uint64_t slot, bool loop) {
+            if (!v.active || !v.clip) return;
+            out.push_back({base + slot, v.clip, v.time, gain * v.volumeScale, source->pitch(), loop, paused});
+        };
+        add(source->mainVoice(), 0, source->loop);
+        for (std::size_t i = 0; i < AudioSource::maxOneShots; ++i) add(source->oneShots()[i], i + 1, false);
+    }
     return out;
 }
 
