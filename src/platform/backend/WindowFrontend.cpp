@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -59,9 +60,12 @@ public:
         scene.SetFont(&ui.font());
     }
 
+    // The picture goes to the screen as soon as it is drawn: a scene that loads at the end of
+    // this frame (the title card's next scene) is built after the player already sees it.
     void Render() override {
         DrawFrame(0);
         framePending = true;
+        if (present) present();
     }
 
     // A screenshot draws the state the player is looking at once more, offscreen: nothing has
@@ -91,6 +95,7 @@ public:
     SceneSignature signature;
     const bool softwareRasteriser;
     bool framePending = false;
+    std::function<void()> present;   // swaps the window; unset until the frontend owns it
     long worldDraws = 0;   // frames whose world was drawn rather than copied
 
 private:
@@ -372,6 +377,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     f->window_->Adopt(opening->settings());
     app.engine().AddSystem(f->render_.get());
     WindowFrontend* self = f.get();
+    f->render_->present = [self] { self->Present(); };
     app.SetAfterFrame([self] { self->AfterFrame(); });
     app.automation().Register("screenshot", [self](const AutomationServer::json& request) -> AutomationServer::json {
         auto file = request.find("file");
@@ -404,17 +410,24 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     return f;
 }
 
+void WindowFrontend::Present() {
+    if (!render_ || !render_->framePending) return;
+    window_->Present();
+    render_->framePending = false;
+    ++presented_;
+    if (!firstFramePresented_) {
+        firstFramePresented_ = true;
+        Log::Info("First frame presented after ", int(Milliseconds()), " ms");
+    }
+}
+
 void WindowFrontend::AfterFrame() {
-    if (render_ && render_->framePending) {
-        window_->Present();
-        render_->framePending = false;
-        ++presented_;
-        if (!firstFramePresented_) {
-            firstFramePresented_ = true;
-            Log::Info("First frame presented after ", int(Milliseconds()), " ms");
-            render_->WarmUpWorld();
-            window_->StartControllers();
-        }
+    Present();
+    // What the first picture did not need, once it is on screen and the frame's loads are done.
+    if (firstFramePresented_ && !worldWarmedUp_) {
+        worldWarmedUp_ = true;
+        render_->WarmUpWorld();
+        window_->StartControllers();
     }
     window_->PumpEvents();
 }

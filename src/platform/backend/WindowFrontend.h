@@ -54,6 +54,7 @@ private:
     class RenderSystem;
     class CommandReader;
     explicit WindowFrontend(Application& app);
+    void Present();
     void AfterFrame();
     void ServeCommands();
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<CommandReader> reader_;
     bool firstFramePresented_ = false;
+    bool worldWarmedUp_ = false;
     bool interactive_ = false;
     long presented_ = 0;
 };
