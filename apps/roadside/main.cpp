@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Before any thread starts.
-    if (!options.headless) rs::GameWindow::PrepareEnvironment();
+    if (!options.headless) {
+        rs::GameWindow::PrepareEnvironment();
+        rs::GameWindow::PrepareThreads();
+    }
     if (windowOption->count() > 0 && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
         std::cerr << "--window: '" << windowSize << "' is not a size like 1280x720 (64 to 16384 each way)\n";
         return 2;
