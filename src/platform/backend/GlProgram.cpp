@@ -78,7 +78,9 @@ public:
         glGetProgramBinary(program, length, &written, &format, payload.data());
         if (written <= 0) return;
         payload.resize(std::size_t(written));
-        if (!ProgramBinaryFile::Write(folder_, file_, ProgramBinaryFile::Encode(uint32_t(format), payload))) {
+        if (ProgramBinaryFile::Write(folder_, file_, ProgramBinaryFile::Encode(uint32_t(format), payload))) {
+            ProgramBinaryFile::Prune(folder_, ProgramBinaryFile::keptPrograms);
+        } else {
             static std::once_flag once;
             std::call_once(once, [this] {
                 Log::Warning("Shaders: compiled programs cannot be kept in ", folder_.string(),

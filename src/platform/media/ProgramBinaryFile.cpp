@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace rs::ProgramBinaryFile {
 
@@ -122,6 +125,27 @@ bool Write(const std::filesystem::path& folder, const std::string& name, std::st
         return false;
     }
     return true;
+}
+
+void Prune(const std::filesystem::path& folder, std::size_t keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> programs;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& file = it->path();
+        std::error_code timeError;
+        const auto written = fs::last_write_time(file, timeError);
+        if (timeError || !it->is_regular_file(timeError)) continue;
+        if (file.extension() == ".bin") {
+            programs.emplace_back(written, file);
+        } else if (file.extension() == ".tmp" && now - written > std::chrono::minutes(10)) {
+            fs::remove(file, timeError);   // a start that was killed while writing
+        }
+    }
+    if (programs.size() <= keep) return;
+    std::sort(programs.begin(), programs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = keep; i < programs.size(); ++i) fs::remove(programs[i].second, ec);
 }
 
 } // namespace rs::ProgramBinaryFile

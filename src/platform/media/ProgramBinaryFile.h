@@ -33,7 +33,12 @@ bool Decode(std::string_view bytes, uint32_t& format, std::string& payload);
 std::optional<std::string> Read(const std::filesystem::path& file);
 bool Write(const std::filesystem::path& folder, const std::string& name, std::string_view bytes);
 
+// Keeps the folder from growing with every change of a shader: only the `keep` most recently
+// written programs stay, and temporary files a killed start left behind go.
+void Prune(const std::filesystem::path& folder, std::size_t keep);
+
 inline constexpr std::size_t maxBytes = 16u << 20;
+inline constexpr std::size_t keptPrograms = 64;
 
 } // namespace ProgramBinaryFile
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,6 +87,28 @@ TEST(ProgramBinaryFile, WritesWholeFilesAndReadsThemBack) {
     // A place that cannot be a folder: a file is in the way.
     WriteBytes(dir.path() / "blocked", "x");
     EXPECT_FALSE(pbf::Write(dir.path() / "blocked" / "programs", "a.bin", bytes));
+}
+
+TEST(ProgramBinaryFile, PruningKeepsTheNewestProgramsAndDropsOldTemporaries) {
+    namespace fs = std::filesystem;
+    StoreTempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 5; ++i) {
+        const auto file = dir.path() / ("p" + std::to_string(i) + ".bin");
+        WriteBytes(file, "x");
+        fs::last_write_time(file, now - std::chrono::hours(5 - i));   // p4 is the newest
+    }
+    WriteBytes(dir.path() / "old.tmp", "x");
+    fs::last_write_time(dir.path() / "old.tmp", now - std::chrono::hours(1));
+    WriteBytes(dir.path() / "writing.tmp", "x");   // another start's write in progress
+    WriteBytes(dir.path() / "notes.txt", "x");     // not ours to judge
+    pbf::Prune(dir.path(), 3);
+    for (const char* gone : {"p0.bin", "p1.bin", "old.tmp"}) EXPECT_FALSE(fs::exists(dir.path() / gone)) << gone;
+    for (const char* kept : {"p2.bin", "p3.bin", "p4.bin", "writing.tmp", "notes.txt"}) {
+        EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
+    }
+    pbf::Prune(dir.path() / "missing", 3);   // nothing to do, nothing thrown
 }
 
 TEST(ProgramBinaryFile, FolderFollowsTheCacheRules) {
