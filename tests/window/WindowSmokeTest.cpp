@@ -306,3 +306,22 @@ TEST(WindowSmoke, KeptProgramsDrawTheSamePictureAndDamagedOnesAreRebuilt) {
     EXPECT_EQ(ReadText(files[0]), first) << "the cut file is whole again";
     EXPECT_EQ(ReadText(files[2]).substr(0, 4), "RSPB");
 }
+
+// A plain start shows its title card first: the picture is on screen before the home scene
+// behind it is built, and the menu follows.
+TEST(WindowSmoke, TheTitleCardIsOnScreenBeforeTheHomeSceneBuilds) {
+    TempDir dir;
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const fs::path err = dir.path / "err.txt";
+    EXPECT_EQ(RunToEnd(OnDisplay(display, {ROADSIDE_BINARY, "--frames", "6", "--data-dir", (dir.path / "data").string()}), err), 0)
+        << ReadText(err);
+    const std::string log = ReadText(err);
+    const auto first = log.find("First frame presented after"), startup = log.find("Loading scene 'startup'"),
+               home = log.find("Loading scene 'home'"), shown = log.find("Scene 'home' on screen");
+    ASSERT_NE(first, std::string::npos) << log;
+    ASSERT_NE(home, std::string::npos) << log;
+    EXPECT_LT(startup, first) << log;
+    EXPECT_LT(first, home) << log;
+    EXPECT_NE(shown, std::string::npos) << log;
+}
