@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Before any thread starts.
-    if (!options.headless) rs::GameWindow::PrepareEnvironment();
+    if (!options.headless) {
+        rs::GameWindow::PrepareEnvironment();
+        rs::GameWindow::PrepareThreads();
+    }
     if (windowOption->count() > 0 && !ParseWindowSize(windowSize, options.windowWidth, options.windowHeight)) {
         std::cerr << "--window: '" << windowSize << "' is not a size like 1280x720 (64 to 16384 each way)\n";
         return 2;
@@ -172,7 +175,12 @@ int main(int argc, char** argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } demoFolder{demoDir};
-    if (!demoLevels.empty() && opening && !rs::WindowFrontend::OpeningSucceeded(*opening)) {
+    // Without a window the demo plays headless in child processes and this one's profile is never
+    // used. On a throwaway profile the first scene is built while the window opens, as for a
+    // plain start (nothing is lost if no window comes); a player's own folder is only touched
+    // once the window is known to be there.
+    const bool startBeside = demoLevels.empty() || !demoDir.empty();
+    if (!startBeside && opening && !rs::WindowFrontend::OpeningSucceeded(*opening)) {
         // Gives up the opening the way a failed one always is (a stuck driver thread is left alone).
         window = rs::WindowFrontend::FinishOpen(std::move(opening), app, headlessWhy);
     }
@@ -184,6 +192,11 @@ int main(int argc, char** argv) {
     if (!app.Start()) return 1;
     if (opening) {
         window = rs::WindowFrontend::FinishOpen(std::move(opening), app, headlessWhy);
+    }
+    if (!demoLevels.empty() && !window) {
+        rs::Log::Warning("No window for the autoplay demo: ", headlessWhy, "; playing headless");
+        app.Shutdown();
+        return RunAutoplay(dataDir, demoLevels, options.trafficSeed);
     }
     if (autoplayOne >= 0) return rs::AutoplayRunner::RunOne(app, autoplayOne, rs::LevelData::kCount, options.trafficSeed);
     if (career && !window) {

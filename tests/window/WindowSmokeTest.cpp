@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
@@ -249,4 +250,78 @@ TEST(WindowSmoke, ClosingTheWindowBanksTheLevelsPlayTime) {
     EXPECT_GE(time.value("value", -1), 2) << time.dump() << ReadText(dir.path / "err.txt");
     Ask(again, {{"cmd", "quit"}});
     EXPECT_EQ(again.Wait(std::chrono::seconds(30)).value_or(-1000), 0);
+}
+
+// Compiled programs are kept between starts: a start with them draws what a start without them
+// drew, and a kept file that was cut or damaged is compiled again and replaced, not used.
+TEST(WindowSmoke, KeptProgramsDrawTheSamePictureAndDamagedOnesAreRebuilt) {
+    TempDir dir;
+    const fs::path cache = dir.path / "cache", programs = cache / "roadside" / "programs";
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const auto shoot = [&](const std::string& name) {
+        const fs::path err = dir.path / (name + ".err");
+        Subprocess game(OnDisplay(display, {"/usr/bin/env", "XDG_CACHE_HOME=" + cache.string(), ROADSIDE_BINARY,
+                                            "--automation", "--scene", "sandbox", "--ads", "off", "--data-dir",
+                                            (dir.path / "data").string()}),
+                        err.string());
+        EXPECT_EQ(Ask(game, {{"cmd", "step"}, {"frames", 30}})["ok"], true) << ReadText(err);
+        EXPECT_EQ(Ask(game, {{"cmd", "screenshot"}, {"file", name + ".png"}})["ok"], true) << ReadText(err);
+        Ask(game, {{"cmd", "quit"}});
+        EXPECT_EQ(game.Wait(std::chrono::seconds(60)).value_or(-1000), 0) << ReadText(err);
+        return Picture::Load(dir.path / "data" / (name + ".png"));
+    };
+    const auto kept = [&] {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(programs, ec)) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const Picture compiled = shoot("compiled");
+    ASSERT_GT(compiled.width, 0);
+    const std::vector<fs::path> files = kept();
+    ASSERT_GE(files.size(), 3u) << "the interface's and the world's programs are kept";
+    for (const fs::path& f : files) EXPECT_EQ(ReadText(f).substr(0, 4), "RSPB") << f;
+
+    // One cut short, one with a byte flipped past its header, one that is no such file at all.
+    const std::string first = ReadText(files[0]);
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << first.substr(0, first.size() / 2);
+    std::string second = ReadText(files[1]);
+    second[second.size() - 5] = char(second[second.size() - 5] ^ 0x40);
+    std::ofstream(files[1], std::ios::binary | std::ios::trunc) << second;
+    std::ofstream(files[2], std::ios::binary | std::ios::trunc) << "not a program";
+    const Picture repaired = shoot("repaired");
+    const Picture warm = shoot("warm");
+    for (const Picture* p : {&repaired, &warm}) {
+        ASSERT_EQ(p->width, compiled.width);
+        ASSERT_EQ(p->height, compiled.height);
+        // The software rasteriser's threads may round a few edge pixels by one level differently
+        // from run to run; a program gone wrong would be far off.
+        int worst = 0;
+        for (std::size_t i = 0; i < p->rgb.size(); ++i) worst = std::max(worst, std::abs(int(p->rgb[i]) - int(compiled.rgb[i])));
+        EXPECT_LE(worst, 2) << "the same frame draws the same picture from kept programs";
+    }
+    EXPECT_EQ(kept(), files) << "no file more, none lost, no temporary left";
+    EXPECT_EQ(ReadText(files[0]), first) << "the cut file is whole again";
+    EXPECT_EQ(ReadText(files[2]).substr(0, 4), "RSPB");
+}
+
+// A plain start shows its title card first: the picture is on screen before the home scene
+// behind it is built, and the menu follows.
+TEST(WindowSmoke, TheTitleCardIsOnScreenBeforeTheHomeSceneBuilds) {
+    TempDir dir;
+    VirtualDisplay display("1280x720");
+    ASSERT_FALSE(display.name().empty()) << display.error();
+    const fs::path err = dir.path / "err.txt";
+    EXPECT_EQ(RunToEnd(OnDisplay(display, {ROADSIDE_BINARY, "--frames", "6", "--data-dir", (dir.path / "data").string()}), err), 0)
+        << ReadText(err);
+    const std::string log = ReadText(err);
+    const auto first = log.find("First frame presented after"), startup = log.find("Loading scene 'startup'"),
+               home = log.find("Loading scene 'home'"), shown = log.find("Scene 'home' on screen");
+    ASSERT_NE(first, std::string::npos) << log;
+    ASSERT_NE(home, std::string::npos) << log;
+    EXPECT_LT(startup, first) << log;
+    EXPECT_LT(first, home) << log;
+    EXPECT_NE(shown, std::string::npos) << log;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -115,6 +116,61 @@ bool HaveDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// Xlib, reached through the loader so nothing here needs its headers (their macros clash with
+// ordinary names) or links it where SDL would not.
+struct Xlib {
+    void* library = nullptr;
+    void* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(void*) = nullptr;
+    int (*defaultScreen)(void*) = nullptr;
+    bool threaded = false;   // told before any thread existed that several threads may use it
+};
+Xlib xlib;
+
+// The GL driver (with its shader compiler, tens of megabytes to map and relocate) is the largest
+// part of opening the window, and SDL loads it only after its own connection to the display is
+// up. On X11 a second connection asks GLX for the display's driver on a thread of its own while
+// SDL connects: SDL's load then finds the library in memory. The connection is closed once the
+// window's context exists (the driver stays loaded for it). Nothing here is needed: whatever
+// fails only leaves SDL to load the driver itself, as it always did.
+class DriverPreload {
+public:
+    DriverPreload() {
+        const char* x = std::getenv("DISPLAY");
+        if (!xlib.threaded || !x || !*x) return;
+        try {
+            thread_ = std::thread([this] { Load(); });
+        } catch (const std::system_error&) {
+            // No thread: SDL loads the driver itself.
+        }
+    }
+    ~DriverPreload() {
+        if (thread_.joinable()) thread_.join();
+        if (display_) xlib.closeDisplay(display_);
+        if (library_) dlclose(library_);
+    }
+    DriverPreload(const DriverPreload&) = delete;
+    DriverPreload& operator=(const DriverPreload&) = delete;
+
+private:
+    void Load() {
+        // The library SDL opens for an OpenGL window.
+        const char* name = std::getenv("SDL_OPENGL_LIBRARY");
+        library_ = dlopen(name && *name ? name : "libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library_) return;
+        using Query = const char* (*)(void*, int);
+        const auto query = reinterpret_cast<Query>(dlsym(library_, "glXQueryExtensionsString"));
+        if (!query) return;
+        display_ = xlib.openDisplay(nullptr);
+        // Setting up GLX on a display loads the driver for its screen.
+        if (display_) query(display_, xlib.defaultScreen(display_));
+    }
+
+    std::thread thread_;
+    void* library_ = nullptr;
+    void* display_ = nullptr;
+};
+
 } // namespace
 
 void GameWindow::PrepareEnvironment() {
@@ -133,11 +189,28 @@ void GameWindow::PrepareEnvironment() {
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
 }
 
+void GameWindow::PrepareThreads() {
+    // Xlib's own locking must be on before its first call; SDL asks for it too, but only once
+    // its own start-up begins, and the driver preload talks to the display beside it.
+    const char* x = std::getenv("DISPLAY");
+    if (!x || !*x || xlib.threaded) return;
+    // Kept for the whole run: Xlib stays in use to the end.
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    const auto initThreads = reinterpret_cast<int (*)()>(dlsym(library, "XInitThreads"));
+    xlib.openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(library, "XOpenDisplay"));
+    xlib.closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(library, "XCloseDisplay"));
+    xlib.defaultScreen = reinterpret_cast<int (*)(void*)>(dlsym(library, "XDefaultScreen"));
+    xlib.library = library;
+    xlib.threaded = initThreads && xlib.openDisplay && xlib.closeDisplay && xlib.defaultScreen && initThreads() != 0;
+}
+
 std::unique_ptr<GameWindow> GameWindow::Create(const Settings& settings, std::string& whyNot) {
     if (!HaveDisplay()) {
         whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    DriverPreload preload;
     // Our own SIGINT/SIGTERM handlers end the run cleanly; SDL's would only post a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

@@ -22,6 +22,9 @@ public:
     // Sets what the window's libraries read from the environment; first thing in main, before
     // any other thread exists (setenv is not safe beside a getenv on another thread).
     static void PrepareEnvironment();
+    // Lets the window's start-up use the display from a second thread (X11's locks on); also
+    // before any other thread exists, and before anything talks to the display.
+    static void PrepareThreads();
     // The window and its GL context, current on the calling thread; null, with the reason in
     // `whyNot`, when there is no display or SDL/GL refuses (the caller then runs headless).
     // Any thread may do this while the main thread builds the first scene (X11 and Wayland

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <mutex>
@@ -59,9 +60,12 @@ public:
         scene.SetFont(&ui.font());
     }
 
+    // The first picture goes to the screen as soon as it is drawn: a scene that loads at the end
+    // of this frame (the title card's next scene) is built after the player already sees it.
     void Render() override {
         DrawFrame(0);
         framePending = true;
+        if (presentFirst) presentFirst();
     }
 
     // A screenshot draws the state the player is looking at once more, offscreen: nothing has
@@ -95,6 +99,7 @@ public:
     // this frame first draws into the window, so the passes before (the shadow map, the world
     // into its own picture) are queued while the driver's threads still finish that frame.
     std::function<void()> beforeWindow;
+    std::function<void()> presentFirst;   // swaps at once while no frame was shown yet
     long worldDraws = 0;   // frames whose world was drawn rather than copied
 
 private:
@@ -390,6 +395,9 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     app.engine().AddSystem(f->render_.get());
     WindowFrontend* self = f.get();
     app.SetAfterFrame([self] { self->AfterFrame(); });
+    self->render_->presentFirst = [self] {
+        if (!self->firstFramePresented_) self->Present();
+    };
     self->render_->beforeWindow = [self] {
         if (self->flushed_) self->Present();
     };
@@ -426,31 +434,34 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
 
 void WindowFrontend::AfterFrame() {
     if (render_ && render_->framePending) {
+        // The frame is handed to the driver's threads and shown just before the next one draws
+        // into the window: the game's own work for the next frame runs while they still draw
+        // this one, rather than the two taking turns.
+        glFlush();
         render_->framePending = false;
-        if (firstFramePresented_) {
-            // The frame is handed to the driver's threads and shown just before the next one
-            // draws into the window: the game's own work for the next frame runs while they still
-            // draw this one, rather than the two taking turns.
-            glFlush();
-            flushed_ = true;
-        } else {
-            Present();
-        }
+        flushed_ = true;
     } else if (flushed_) {
         Present();   // nothing new was drawn: the waiting frame goes up now
+    }
+    // What the first picture did not need, once it is on screen and the frame's loads are done.
+    if (firstFramePresented_ && !worldWarmedUp_) {
+        worldWarmedUp_ = true;
+        render_->WarmUpWorld();
+        window_->StartControllers();
     }
     window_->PumpEvents();
 }
 
+// Shows the frame that waits: drawn this frame, or drawn and handed to the driver before.
 void WindowFrontend::Present() {
+    if (!render_ || (!render_->framePending && !flushed_)) return;
     window_->Present();
+    render_->framePending = false;
     flushed_ = false;
     ++presented_;
     if (!firstFramePresented_) {
         firstFramePresented_ = true;
         Log::Info("First frame presented after ", int(Milliseconds()), " ms");
-        render_->WarmUpWorld();
-        window_->StartControllers();
     }
 }
 

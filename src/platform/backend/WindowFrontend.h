@@ -64,6 +64,7 @@ private:
     std::unique_ptr<CommandReader> reader_;
     bool firstFramePresented_ = false;
     bool flushed_ = false;   // a frame drawn and handed to the driver, not yet shown
+    bool worldWarmedUp_ = false;
     bool interactive_ = false;
     long presented_ = 0;
 };
