@@ -41,7 +41,7 @@ std::string FontAtlas::FindFontFile() {
     return found.empty() ? known : found;
 }
 
-FontAtlas::FontAtlas(std::string path) : pixels_(std::size_t(atlasSize) * atlasSize, 0) {
+FontAtlas::FontAtlas(std::string path) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         Log::Error("Font: FreeType did not start; interface text is not drawn");
@@ -119,12 +119,15 @@ const FontAtlas::Glyph* FontAtlas::Get(char32_t codePoint, int pixelSize) {
         full_ = true;   // emptied at the end of the frame
         return nullptr;
     }
-    // Atlas rows are stored bottom-up like GL's, so the bitmap's first (top) row goes highest.
+    // Atlas rows run bottom-up like GL's, so the bitmap's first (top) row goes highest. The
+    // border lies in the gaps kept between glyphs (and the atlas's first row and column).
+    Pending p{penX_ - 1, penY_ - 1, w + 2, h + 2, std::vector<uint8_t>(std::size_t(w + 2) * std::size_t(h + 2), 0)};
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = g->bitmap.buffer + std::ptrdiff_t(y) * g->bitmap.pitch;
-        uint8_t* dst = pixels_.data() + std::size_t(penY_ + h - 1 - y) * atlasSize + std::size_t(penX_);
+        uint8_t* dst = p.pixels.data() + std::size_t(h - y) * std::size_t(w + 2) + 1;
         std::copy_n(src, w, dst);
     }
+    pending_.push_back(std::move(p));
     Glyph glyph;
     glyph.width = w;
     glyph.height = h;
@@ -137,7 +140,6 @@ const FontAtlas::Glyph* FontAtlas::Get(char32_t codePoint, int pixelSize) {
     glyph.v1 = float(penY_ + h) / atlasSize;
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
-    dirty_ = true;
     return &glyphs_.emplace(key, glyph).first->second;
 }
 
@@ -150,13 +152,17 @@ unsigned FontAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        dirty_ = true;
+        // Storage only: every texel a glyph quad can reach is written with its glyph.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     }
-    if (dirty_) {
+    if (!pending_.empty()) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-        dirty_ = false;
+        for (const Pending& p : pending_) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE, p.pixels.data());
+        }
+        pending_.clear();
+        pending_.shrink_to_fit();
     }
     return texture_;
 }
@@ -165,11 +171,10 @@ void FontAtlas::EndFrame() {
     if (!full_) return;
     // Text in many sizes filled the atlas: start again; this frame's labels stay as drawn.
     glyphs_.clear();
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+    pending_.clear();   // forgotten with their glyphs: nothing draws them again
     penX_ = penY_ = 1;
     rowHeight_ = 0;
     full_ = false;
-    dirty_ = true;
 }
 
 } // namespace rs
