@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -18,13 +19,45 @@ void GpuCache::Clear() {
     meshes_.clear();
     for (auto& [key, e] : textures_) glDeleteTextures(1, &e.id);
     textures_.clear();
+    if (sequentialIbo_) glDeleteBuffers(1, &sequentialIbo_);
+    sequentialIbo_ = 0;
+    sequentialCount_ = 0;
 }
 
 void GpuCache::Free(MeshEntry& e) {
     if (e.gpu.vao) glDeleteVertexArrays(1, &e.gpu.vao);
     if (e.gpu.vbo) glDeleteBuffers(1, &e.gpu.vbo);
-    if (e.gpu.ibo) glDeleteBuffers(1, &e.gpu.ibo);
+    if (e.gpu.ibo && e.gpu.ownIbo) glDeleteBuffers(1, &e.gpu.ibo);
     e.gpu = {};
+}
+
+uint32_t GpuCache::PackNormal(float x, float y, float z) {
+    // Made unit length first: the fields hold -1..1, and a longer normal would be cut off
+    // unevenly and turn. A zero or broken normal packs as zero, as an unlit face.
+    const float length = std::sqrt(x * x + y * y + z * z);
+    if (!std::isfinite(length) || !(length > 0.0f)) return 0;
+    const float k = 1.0f / length;
+    auto field = [k](float v) {
+        const long q = std::lround(std::clamp(v * k, -1.0f, 1.0f) * 511.0f);
+        return uint32_t(q) & 0x3ffu;
+    };
+    return field(x) | (field(y) << 10) | (field(z) << 20);
+}
+
+unsigned GpuCache::SequentialIndices(std::size_t count) {
+    if (!sequentialIbo_) glGenBuffers(1, &sequentialIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sequentialIbo_);
+    if (count > sequentialCount_) {
+        // Grown in doubling steps; the vertex arrays that use it name the buffer, not its
+        // storage, so they see the longer list too.
+        std::size_t grown = std::max<std::size_t>(sequentialCount_ * 2, 4096);
+        while (grown < count) grown *= 2;
+        std::vector<uint32_t> indices(grown);
+        for (std::size_t i = 0; i < grown; ++i) indices[i] = uint32_t(i);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grown * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        sequentialCount_ = grown;
+    }
+    return sequentialIbo_;
 }
 
 const GpuCache::GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -50,14 +83,14 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     const auto& col = mesh.colors();
     const auto& tri = mesh.triangles();
     std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<uint32_t> indices;   // empty: the shared sequential list
     auto make = [&](std::size_t i) {
         Vertex v{};
         v.position[0] = pos[i].x, v.position[1] = pos[i].y, v.position[2] = pos[i].z;
         if (!uv.empty()) v.uv[0] = uv[i].x, v.uv[1] = uv[i].y;
         if (!col.empty()) v.color[0] = col[i].r, v.color[1] = col[i].g, v.color[2] = col[i].b, v.color[3] = col[i].a;
         else v.color[0] = v.color[1] = v.color[2] = v.color[3] = 255;
-        if (!nrm.empty()) v.normal[0] = nrm[i].x, v.normal[1] = nrm[i].y, v.normal[2] = nrm[i].z;
+        if (!nrm.empty()) v.normal = PackNormal(nrm[i].x, nrm[i].y, nrm[i].z);
         return v;
     };
     if (!nrm.empty()) {
@@ -66,14 +99,14 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
         indices = tri;
     } else {
         // No normals: give every face its own corners and its face normal, the faceted look.
-        vertices.reserve(tri.size());
+        vertices.reserve(tri.size() - tri.size() % 3);
         for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
             const Vector3 n = Vector3::Cross(pos[tri[t + 1]] - pos[tri[t]], pos[tri[t + 2]] - pos[tri[t]]).normalized();
+            const uint32_t packed = PackNormal(n.x, n.y, n.z);
             for (int k = 0; k < 3; ++k) {
                 Vertex v = make(tri[t + k]);
                 // In our left-handed frame this cross product points out of a clockwise face.
-                v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
-                indices.push_back(uint32_t(vertices.size()));
+                v.normal = packed;
                 vertices.push_back(v);
             }
         }
@@ -81,23 +114,32 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     if (!e.gpu.vao) {
         glGenVertexArrays(1, &e.gpu.vao);
         glGenBuffers(1, &e.gpu.vbo);
-        glGenBuffers(1, &e.gpu.ibo);
     }
     glBindVertexArray(e.gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    const bool sequential = nrm.empty();
+    // A re-upload can turn a faceted mesh smooth or back: its own buffer comes or goes.
+    if (sequential && e.gpu.ibo && e.gpu.ownIbo) glDeleteBuffers(1, &e.gpu.ibo);
+    if (sequential) {
+        e.gpu.ibo = SequentialIndices(vertices.size());   // bound into the vertex array
+        e.gpu.ownIbo = false;
+    } else {
+        if (!e.gpu.ibo || !e.gpu.ownIbo) glGenBuffers(1, &e.gpu.ibo);
+        e.gpu.ownIbo = true;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    e.gpu.indexCount = int(indices.size());
+    e.gpu.indexCount = int(sequential ? vertices.size() : indices.size());
 }
 
 unsigned GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {

@@ -17,6 +17,7 @@ public:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        bool ownIbo = true;   // false: the shared 0, 1, 2, ... list of faceted meshes
     };
 
     GpuCache() = default;
@@ -35,13 +36,15 @@ public:
     std::size_t meshCount() const { return meshes_.size(); }
     std::size_t textureCount() const { return textures_.size(); }
 
-    // Interleaved vertex layout shared with the scene shaders.
+    // Interleaved vertex layout shared with the scene shaders: 28 bytes. The normal is packed
+    // as signed 10:10:10:2 (the shader normalises it again), ample for the faceted look.
     struct Vertex {
         float position[3];
-        float normal[3];
+        uint32_t normal;
         float uv[2];
         uint8_t color[4];
     };
+    static uint32_t PackNormal(float x, float y, float z);
 
 private:
     struct MeshEntry {
@@ -57,9 +60,15 @@ private:
     };
     void Upload(const Mesh& mesh, MeshEntry& entry);
     static void Free(MeshEntry& entry);
+    // The shared index list, grown to at least `count` entries.
+    unsigned SequentialIndices(std::size_t count);
 
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
+    // Faceted meshes give every corner its own vertex, so their index list is always
+    // 0, 1, 2, ...: one buffer of it serves them all instead of a copy each.
+    unsigned sequentialIbo_ = 0;
+    std::size_t sequentialCount_ = 0;
 };
 
 } // namespace rs
