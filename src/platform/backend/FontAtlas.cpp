@@ -115,8 +115,8 @@ const FontAtlas::Glyph* FontAtlas::Get(char32_t codePoint, int pixelSize) {
         penY_ += rowHeight_ + 1;
         rowHeight_ = 0;
     }
-    if (penY_ + h + 1 >= atlasSize) {
-        full_ = true;   // emptied at the end of the frame
+    if (penY_ + h + 1 >= height_) {
+        full_ = true;   // emptied (or grown) at the end of the frame
         return nullptr;
     }
     // Atlas rows run bottom-up like GL's, so the bitmap's first (top) row goes highest. The
@@ -136,8 +136,8 @@ const FontAtlas::Glyph* FontAtlas::Get(char32_t codePoint, int pixelSize) {
     glyph.advance = float(g->advance.x) / 64.0f;
     glyph.u0 = float(penX_) / atlasSize;
     glyph.u1 = float(penX_ + w) / atlasSize;
-    glyph.v0 = float(penY_) / atlasSize;
-    glyph.v1 = float(penY_ + h) / atlasSize;
+    glyph.v0 = float(penY_) / float(height_);
+    glyph.v1 = float(penY_ + h) / float(height_);
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
     return &glyphs_.emplace(key, glyph).first->second;
@@ -152,8 +152,12 @@ unsigned FontAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (textureHeight_ != height_) {
         // Storage only: every texel a glyph quad can reach is written with its glyph.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, height_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        textureHeight_ = height_;
     }
     if (!pending_.empty()) {
         glBindTexture(GL_TEXTURE_2D, texture_);
@@ -168,7 +172,10 @@ unsigned FontAtlas::Texture() {
 }
 
 void FontAtlas::EndFrame() {
-    if (!full_) return;
+    // Growing starts the atlas again too: the glyphs' places are fractions of its height.
+    const bool grow = height_ < atlasSize && (full_ || (penY_ + rowHeight_) * 4 > height_ * 3);
+    if (!full_ && !grow) return;
+    if (grow) height_ = atlasSize;
     // Text in many sizes filled the atlas: start again; this frame's labels stay as drawn.
     glyphs_.clear();
     pending_.clear();   // forgotten with their glyphs: nothing draws them again

@@ -19,7 +19,12 @@ public:
         int left = 0, top = 0;                   // bearing from the pen on the baseline
         float advance = 0;                       // pixels
     };
+    // The atlas is this wide and starts half as tall: the interface's text in a few sizes
+    // fills about a third of the full square. It grows to the square between frames once it is
+    // three quarters full (or filled up within a frame).
     static constexpr int atlasSize = 1024;
+    static constexpr int firstAtlasHeight = 512;
+    int atlasHeight() const { return height_; }
 
     // `path` empty: the system's DejaVu Sans, looked up with fontconfig.
     explicit FontAtlas(std::string path = {});
@@ -63,8 +68,10 @@ private:
     };
     std::vector<Pending> pending_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    int height_ = firstAtlasHeight;
     bool full_ = false;
     unsigned texture_ = 0;
+    int textureHeight_ = 0;   // the texture's storage; 0 before it is made
 };
 
 } // namespace rs
