@@ -24,7 +24,6 @@ public:
     // three quarters full (or filled up within a frame).
     static constexpr int atlasSize = 1024;
     static constexpr int firstAtlasHeight = 512;
-    int atlasHeight() const { return height_; }
 
     // `path` empty: the system's DejaVu Sans, looked up with fontconfig.
     explicit FontAtlas(std::string path = {});
