@@ -19,15 +19,12 @@ void GpuCache::Clear() {
     meshes_.clear();
     for (auto& [key, e] : textures_) glDeleteTextures(1, &e.id);
     textures_.clear();
-    if (sequentialIbo_) glDeleteBuffers(1, &sequentialIbo_);
-    sequentialIbo_ = 0;
-    sequentialCount_ = 0;
 }
 
 void GpuCache::Free(MeshEntry& e) {
     if (e.gpu.vao) glDeleteVertexArrays(1, &e.gpu.vao);
     if (e.gpu.vbo) glDeleteBuffers(1, &e.gpu.vbo);
-    if (e.gpu.ibo && e.gpu.ownIbo) glDeleteBuffers(1, &e.gpu.ibo);
+    if (e.gpu.ibo) glDeleteBuffers(1, &e.gpu.ibo);
     e.gpu = {};
 }
 
@@ -42,22 +39,6 @@ uint32_t GpuCache::PackNormal(float x, float y, float z) {
         return uint32_t(q) & 0x3ffu;
     };
     return field(x) | (field(y) << 10) | (field(z) << 20);
-}
-
-unsigned GpuCache::SequentialIndices(std::size_t count) {
-    if (!sequentialIbo_) glGenBuffers(1, &sequentialIbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sequentialIbo_);
-    if (count > sequentialCount_) {
-        // Grown in doubling steps; the vertex arrays that use it name the buffer, not its
-        // storage, so they see the longer list too.
-        std::size_t grown = std::max<std::size_t>(sequentialCount_ * 2, 4096);
-        while (grown < count) grown *= 2;
-        std::vector<uint32_t> indices(grown);
-        for (std::size_t i = 0; i < grown; ++i) indices[i] = uint32_t(i);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(grown * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
-        sequentialCount_ = grown;
-    }
-    return sequentialIbo_;
 }
 
 const GpuCache::GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -83,7 +64,7 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     const auto& col = mesh.colors();
     const auto& tri = mesh.triangles();
     std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;   // empty: the shared sequential list
+    std::vector<uint32_t> indices;
     auto make = [&](std::size_t i) {
         Vertex v{};
         v.position[0] = pos[i].x, v.position[1] = pos[i].y, v.position[2] = pos[i].z;
@@ -99,7 +80,7 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
         indices = tri;
     } else {
         // No normals: give every face its own corners and its face normal, the faceted look.
-        vertices.reserve(tri.size() - tri.size() % 3);
+        vertices.reserve(tri.size());
         for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
             const Vector3 n = Vector3::Cross(pos[tri[t + 1]] - pos[tri[t]], pos[tri[t + 2]] - pos[tri[t]]).normalized();
             const uint32_t packed = PackNormal(n.x, n.y, n.z);
@@ -107,6 +88,7 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
                 Vertex v = make(tri[t + k]);
                 // In our left-handed frame this cross product points out of a clockwise face.
                 v.normal = packed;
+                indices.push_back(uint32_t(vertices.size()));
                 vertices.push_back(v);
             }
         }
@@ -114,22 +96,13 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     if (!e.gpu.vao) {
         glGenVertexArrays(1, &e.gpu.vao);
         glGenBuffers(1, &e.gpu.vbo);
+        glGenBuffers(1, &e.gpu.ibo);
     }
     glBindVertexArray(e.gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    const bool sequential = nrm.empty();
-    // A re-upload can turn a faceted mesh smooth or back: its own buffer comes or goes.
-    if (sequential && e.gpu.ibo && e.gpu.ownIbo) glDeleteBuffers(1, &e.gpu.ibo);
-    if (sequential) {
-        e.gpu.ibo = SequentialIndices(vertices.size());   // bound into the vertex array
-        e.gpu.ownIbo = false;
-    } else {
-        if (!e.gpu.ibo || !e.gpu.ownIbo) glGenBuffers(1, &e.gpu.ibo);
-        e.gpu.ownIbo = true;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
-    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -139,7 +112,7 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    e.gpu.indexCount = int(sequential ? vertices.size() : indices.size());
+    e.gpu.indexCount = int(indices.size());
 }
 
 unsigned GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {

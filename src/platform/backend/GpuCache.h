@@ -17,7 +17,6 @@ public:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
-        bool ownIbo = true;   // false: the shared 0, 1, 2, ... list of faceted meshes
     };
 
     GpuCache() = default;
@@ -60,15 +59,9 @@ private:
     };
     void Upload(const Mesh& mesh, MeshEntry& entry);
     static void Free(MeshEntry& entry);
-    // The shared index list, grown to at least `count` entries.
-    unsigned SequentialIndices(std::size_t count);
 
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
     std::unordered_map<const Texture*, TextureEntry> textures_;
-    // Faceted meshes give every corner its own vertex, so their index list is always
-    // 0, 1, 2, ...: one buffer of it serves them all instead of a copy each.
-    unsigned sequentialIbo_ = 0;
-    std::size_t sequentialCount_ = 0;
 };
 
 } // namespace rs
