@@ -15,6 +15,7 @@
 #include "content/GameScenes.h"
 #include "content/data/DataFiles.h"
 #include "content/data/LevelData.h"
+#include "platform/app/AllocatorPolicy.h"
 #include "platform/app/AppConfig.h"
 #include "platform/app/Application.h"
 #include "platform/app/DataFolder.h"
@@ -55,6 +56,7 @@ int RunAutoplay(const std::string& dataDir, const std::vector<int>& levels, long
 } // namespace
 
 int main(int argc, char** argv) {
+    rs::SetAllocatorPolicy();
     rs::AppOptions options;
     std::string dataDir;
     std::string windowSize;

@@ -116,7 +116,11 @@ void Kerb(const std::string& name, Transform* parent, Vector3 from, Vector3 to) 
     int k = 0;
     for (float z = -length * 0.5f; z < length * 0.5f - 0.01f; z += 2.0f, ++k) {
         const float l = std::min(2.0f, length * 0.5f - z);
-        blocks.AddBox({0.5f, 0.15f, l}, k % 2 ? palette::kerb : palette::kerbRed, {{0.0f, 0.0f, z + l * 0.5f}});
+        // On the ground and end to end: no underside, and ends only where the kerb ends.
+        uint8_t faces = MeshBuilder::PlusX | MeshBuilder::MinusX | MeshBuilder::PlusY;
+        if (k == 0) faces |= MeshBuilder::MinusZ;
+        if (z + l >= length * 0.5f - 0.01f) faces |= MeshBuilder::PlusZ;
+        blocks.AddBox({0.5f, 0.15f, l}, k % 2 ? palette::kerb : palette::kerbRed, {{0.0f, 0.0f, z + l * 0.5f}}, faces);
     }
     Show(kerb, blocks.Build("Kerb"));
     AddBoxCollider(kerb, Vector3::zero(), {0.5f, 0.15f, length}, true);

@@ -41,7 +41,7 @@ std::string FontAtlas::FindFontFile() {
     return found.empty() ? known : found;
 }
 
-FontAtlas::FontAtlas(std::string path) : pixels_(std::size_t(atlasSize) * atlasSize, 0) {
+FontAtlas::FontAtlas(std::string path) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         Log::Error("Font: FreeType did not start; interface text is not drawn");
@@ -115,16 +115,19 @@ const FontAtlas::Glyph* FontAtlas::Get(char32_t codePoint, int pixelSize) {
         penY_ += rowHeight_ + 1;
         rowHeight_ = 0;
     }
-    if (penY_ + h + 1 >= atlasSize) {
-        full_ = true;   // emptied at the end of the frame
+    if (penY_ + h + 1 >= height_) {
+        full_ = true;   // emptied (or grown) at the end of the frame
         return nullptr;
     }
-    // Atlas rows are stored bottom-up like GL's, so the bitmap's first (top) row goes highest.
+    // Atlas rows run bottom-up like GL's, so the bitmap's first (top) row goes highest. The
+    // border lies in the gaps kept between glyphs (and the atlas's first row and column).
+    Pending p{penX_ - 1, penY_ - 1, w + 2, h + 2, std::vector<uint8_t>(std::size_t(w + 2) * std::size_t(h + 2), 0)};
     for (int y = 0; y < h; ++y) {
         const uint8_t* src = g->bitmap.buffer + std::ptrdiff_t(y) * g->bitmap.pitch;
-        uint8_t* dst = pixels_.data() + std::size_t(penY_ + h - 1 - y) * atlasSize + std::size_t(penX_);
+        uint8_t* dst = p.pixels.data() + std::size_t(h - y) * std::size_t(w + 2) + 1;
         std::copy_n(src, w, dst);
     }
+    pending_.push_back(std::move(p));
     Glyph glyph;
     glyph.width = w;
     glyph.height = h;
@@ -133,11 +136,10 @@ const FontAtlas::Glyph* FontAtlas::Get(char32_t codePoint, int pixelSize) {
     glyph.advance = float(g->advance.x) / 64.0f;
     glyph.u0 = float(penX_) / atlasSize;
     glyph.u1 = float(penX_ + w) / atlasSize;
-    glyph.v0 = float(penY_) / atlasSize;
-    glyph.v1 = float(penY_ + h) / atlasSize;
+    glyph.v0 = float(penY_) / float(height_);
+    glyph.v1 = float(penY_ + h) / float(height_);
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
-    dirty_ = true;
     return &glyphs_.emplace(key, glyph).first->second;
 }
 
@@ -150,26 +152,36 @@ unsigned FontAtlas::Texture() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        dirty_ = true;
     }
-    if (dirty_) {
+    if (textureHeight_ != height_) {
+        // Storage only: every texel a glyph quad can reach is written with its glyph.
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, height_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        textureHeight_ = height_;
+    }
+    if (!pending_.empty()) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize, atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-        dirty_ = false;
+        for (const Pending& p : pending_) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.width, p.height, GL_RED, GL_UNSIGNED_BYTE, p.pixels.data());
+        }
+        pending_.clear();
+        pending_.shrink_to_fit();
     }
     return texture_;
 }
 
 void FontAtlas::EndFrame() {
-    if (!full_) return;
+    // Growing starts the atlas again too: the glyphs' places are fractions of its height.
+    const bool grow = height_ < atlasSize && (full_ || (penY_ + rowHeight_) * 4 > height_ * 3);
+    if (!full_ && !grow) return;
+    if (grow) height_ = atlasSize;
     // Text in many sizes filled the atlas: start again; this frame's labels stay as drawn.
     glyphs_.clear();
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+    pending_.clear();   // forgotten with their glyphs: nothing draws them again
     penX_ = penY_ = 1;
     rowHeight_ = 0;
     full_ = false;
-    dirty_ = true;
 }
 
 } // namespace rs

@@ -8,7 +8,8 @@
 namespace rs {
 
 // Glyphs of the interface font rasterised by FreeType into one single-channel atlas texture,
-// cached per code point and pixel size. The font is the system's DejaVu Sans, found through
+// cached per code point and pixel size. The atlas lives only in the texture: each new glyph is
+// kept until the next upload, then sent alone. The font is the system's DejaVu Sans, found through
 // fontconfig; no font ships with the game.
 class FontAtlas {
 public:
@@ -18,7 +19,11 @@ public:
         int left = 0, top = 0;                   // bearing from the pen on the baseline
         float advance = 0;                       // pixels
     };
+    // The atlas is this wide and starts half as tall: the interface's text in a few sizes
+    // fills about a third of the full square. It grows to the square between frames once it is
+    // three quarters full (or filled up within a frame).
     static constexpr int atlasSize = 1024;
+    static constexpr int firstAtlasHeight = 512;
 
     // `path` empty: the system's DejaVu Sans, looked up with fontconfig.
     explicit FontAtlas(std::string path = {});
@@ -54,11 +59,18 @@ private:
     int currentSize_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, float> advances_;
-    std::vector<uint8_t> pixels_;
+    // Glyphs placed since the last upload, each with a blank border of one texel so that
+    // filtering at a glyph's edge never picks up what an emptied atlas held there before.
+    struct Pending {
+        int x, y, width, height;
+        std::vector<uint8_t> pixels;
+    };
+    std::vector<Pending> pending_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    int height_ = firstAtlasHeight;
     bool full_ = false;
-    bool dirty_ = true;
     unsigned texture_ = 0;
+    int textureHeight_ = 0;   // the texture's storage; 0 before it is made
 };
 
 } // namespace rs

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -25,6 +26,19 @@ void GpuCache::Free(MeshEntry& e) {
     if (e.gpu.vbo) glDeleteBuffers(1, &e.gpu.vbo);
     if (e.gpu.ibo) glDeleteBuffers(1, &e.gpu.ibo);
     e.gpu = {};
+}
+
+uint32_t GpuCache::PackNormal(float x, float y, float z) {
+    // Made unit length first: the fields hold -1..1, and a longer normal would be cut off
+    // unevenly and turn. A zero or broken normal packs as zero, as an unlit face.
+    const float length = std::sqrt(x * x + y * y + z * z);
+    if (!std::isfinite(length) || !(length > 0.0f)) return 0;
+    const float k = 1.0f / length;
+    auto field = [k](float v) {
+        const long q = std::lround(std::clamp(v * k, -1.0f, 1.0f) * 511.0f);
+        return uint32_t(q) & 0x3ffu;
+    };
+    return field(x) | (field(y) << 10) | (field(z) << 20);
 }
 
 const GpuCache::GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
@@ -57,7 +71,7 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
         if (!uv.empty()) v.uv[0] = uv[i].x, v.uv[1] = uv[i].y;
         if (!col.empty()) v.color[0] = col[i].r, v.color[1] = col[i].g, v.color[2] = col[i].b, v.color[3] = col[i].a;
         else v.color[0] = v.color[1] = v.color[2] = v.color[3] = 255;
-        if (!nrm.empty()) v.normal[0] = nrm[i].x, v.normal[1] = nrm[i].y, v.normal[2] = nrm[i].z;
+        if (!nrm.empty()) v.normal = PackNormal(nrm[i].x, nrm[i].y, nrm[i].z);
         return v;
     };
     if (!nrm.empty()) {
@@ -69,10 +83,11 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
         vertices.reserve(tri.size());
         for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
             const Vector3 n = Vector3::Cross(pos[tri[t + 1]] - pos[tri[t]], pos[tri[t + 2]] - pos[tri[t]]).normalized();
+            const uint32_t packed = PackNormal(n.x, n.y, n.z);
             for (int k = 0; k < 3; ++k) {
                 Vertex v = make(tri[t + k]);
                 // In our left-handed frame this cross product points out of a clockwise face.
-                v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+                v.normal = packed;
                 indices.push_back(uint32_t(vertices.size()));
                 vertices.push_back(v);
             }
@@ -91,7 +106,7 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);

@@ -35,13 +35,15 @@ public:
     std::size_t meshCount() const { return meshes_.size(); }
     std::size_t textureCount() const { return textures_.size(); }
 
-    // Interleaved vertex layout shared with the scene shaders.
+    // Interleaved vertex layout shared with the scene shaders: 28 bytes. The normal is packed
+    // as signed 10:10:10:2 (the shader normalises it again), ample for the faceted look.
     struct Vertex {
         float position[3];
-        float normal[3];
+        uint32_t normal;
         float uv[2];
         uint8_t color[4];
     };
+    static uint32_t PackNormal(float x, float y, float z);
 
 private:
     struct MeshEntry {

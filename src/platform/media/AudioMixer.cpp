@@ -142,7 +142,8 @@ void AudioMixer::Render(Live& voice, float* out, std::size_t frames) {
         voice.gain = target;
         return;
     }
-    const float* data = clip.samples().data();
+    const int16_t* data = clip.pcm().data();
+    const float scale = clip.sampleScale();
     const int clipChannels = clip.channels();
     for (std::size_t i = 0; i < frames; ++i) {
         voice.gain += std::clamp(target - voice.gain, -rampStep_, rampStep_);
@@ -158,7 +159,7 @@ void AudioMixer::Render(Live& voice, float* out, std::size_t frames) {
         const float f = float(voice.frame - double(i0));
         const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (voice.loop ? 0 : n);
         auto at = [&](std::size_t frame, int channel) {
-            return frame < n ? data[frame * std::size_t(clipChannels) + std::size_t(channel)] : 0.0f;
+            return frame < n ? float(data[frame * std::size_t(clipChannels) + std::size_t(channel)]) * scale : 0.0f;
         };
         auto lerp = [&](int channel) {
             const float a = at(i0, channel);

@@ -60,6 +60,10 @@ void MeshBuilder::AddFace(Corner* corners, int count, const Vector3& outward) {
 }
 
 MeshBuilder& MeshBuilder::AddBox(const Vector3& size, const Color& color, const Placement& at) {
+    return AddBox(size, color, at, AllFaces);
+}
+
+MeshBuilder& MeshBuilder::AddBox(const Vector3& size, const Color& color, const Placement& at, uint8_t faces) {
     if (!BeginPart("box", {size.x, size.y, size.z}, color, at)) return *this;
     const Vector3 h = size * 0.5f;
     // Each face by its outward axis and the two axes spanning it.
@@ -68,7 +72,9 @@ MeshBuilder& MeshBuilder::AddBox(const Vector3& size, const Color& color, const 
         {Vector3::up(), Vector3::forward(), Vector3::right()},  {Vector3::down(), Vector3::forward(), Vector3::right()},
         {Vector3::forward(), Vector3::up(), Vector3::right()},  {Vector3::back(), Vector3::up(), Vector3::right()},
     };
-    for (const auto& face : axes) {
+    for (int f = 0; f < 6; ++f) {
+        if (!(faces & (1u << f))) continue;
+        const auto& face = axes[f];
         const Vector3 n = face[0], u = face[2], v = face[1];
         const Vector3 c = Vector3::Scale(n, h);
         const Vector3 du = Vector3::Scale(u, h), dv = Vector3::Scale(v, h);

@@ -46,6 +46,12 @@ public:
     // Parts with a size that is not a positive number are skipped with an error; segment
     // counts are clamped to 3..256 and subdivisions to 1..256.
     MeshBuilder& AddBox(const Vector3& size, const Color& color, const Placement& at = {});
+    // Faces of a box by their outward side, for leaving out the ones nothing can see (the
+    // underside of a thing on the ground, the ends where blocks meet).
+    enum BoxFaces : uint8_t {
+        PlusX = 1, MinusX = 2, PlusY = 4, MinusY = 8, PlusZ = 16, MinusZ = 32, AllFaces = 63
+    };
+    MeshBuilder& AddBox(const Vector3& size, const Color& color, const Placement& at, uint8_t faces);
     MeshBuilder& AddCylinder(float radius, float height, int segments, const Color& color, const Placement& at = {});
     MeshBuilder& AddWedge(const Vector3& size, const Color& color, const Placement& at = {});
     MeshBuilder& AddPlane(float width, float depth, int subdivisions, const Color& color, const Placement& at = {});

@@ -129,9 +129,19 @@ HttpClient::HttpClient() {
     // Touch the log and the recorder first so they outlive the client at exit.
     Recorder::Declare("requests");
     (void)Log::Contains("");
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
     alive_ = true;
+}
+
+bool HttpClient::StartCurl() {
+    // curl, and the TLS libraries under it (a few MiB once they have read their configuration),
+    // start with the first request that goes out: a run that never sends one never pays.
+    // Only the game thread gets here, and before the worker exists.
+    if (!curlStarted_) {
+        curlStarted_ = true;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    }
+    if (!multi_) multi_ = curl_multi_init();
+    return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
@@ -147,6 +157,12 @@ void HttpClient::Start(const std::shared_ptr<WebRequest>& request) {
         // Offline on purpose: nothing leaves the machine, the answer comes next frame as usual.
         std::lock_guard lock(mutex_);
         done_.push_back({request->id_, WebRequest::Result::ConnectionError, 0, {}, "the network is not reachable", 0});
+        running_[request->id_] = request;
+        return;
+    }
+    if (!StartCurl()) {
+        std::lock_guard lock(mutex_);
+        done_.push_back({request->id_, WebRequest::Result::ConnectionError, 0, {}, "the network library did not start", 0});
         running_[request->id_] = request;
         return;
     }
@@ -174,7 +190,7 @@ void HttpClient::Cancel(uint64_t id) {
         std::lock_guard lock(mutex_);
         cancels_.push_back(id);
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::Poll() { Instance().Deliver(); }

@@ -55,6 +55,8 @@ private:
     void Cancel(uint64_t id);
     void Deliver();
     void StopWorker();
+    // curl started on first use; false when it would not.
+    bool StartCurl();
     void Run();
 
     std::mutex mutex_;
@@ -68,7 +70,8 @@ private:
     // Main thread only.
     std::unordered_map<uint64_t, std::weak_ptr<WebRequest>> running_;
     uint64_t nextId_ = 1;
-    void* multi_ = nullptr;   // CURLM*, made once
+    void* multi_ = nullptr;   // CURLM*, made with the first request
+    bool curlStarted_ = false;
     std::thread worker_;
 };
 

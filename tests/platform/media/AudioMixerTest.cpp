@@ -15,8 +15,10 @@ std::shared_ptr<AudioClip> Constant(const char* name, float value, std::size_t f
     return std::make_shared<AudioClip>(name, std::vector<float>(frames, value), 1, rate);
 }
 
-// Sample i is i / 65536: the output shows exactly which frame of the clip is playing.
+// Sample i is i / 65536: the output shows which frame of the clip is playing, to within
+// RampTolerance (clips keep 16 bits of their peak, so a long ramp has coarser steps).
 constexpr float rampScale = 65536.0f;
+float RampTolerance(std::size_t frames) { return float(frames - 1) / 32767.0f * 0.5f + 1e-3f; }
 std::shared_ptr<AudioClip> Ramp(std::size_t frames) {
     std::vector<float> s(frames);
     for (std::size_t i = 0; i < frames; ++i) s[i] = float(i) / rampScale;
@@ -128,7 +130,7 @@ TEST_F(MediaAudioMixer, LoopingVoiceWrapsAndAOneShotEnds) {
     source->Play();
     Sync();
     auto out = Pull(250);
-    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i] * rampScale, float(i % 100), 1e-3f) << i;
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i] * rampScale, float(i % 100), RampTolerance(100)) << i;
 
     source->loop = false;
     source->Stop();
@@ -137,7 +139,7 @@ TEST_F(MediaAudioMixer, LoopingVoiceWrapsAndAOneShotEnds) {
     source->PlayOneShot(Ramp(100));
     Sync();
     out = Pull(250);
-    for (std::size_t i = 0; i < 100; ++i) ASSERT_NEAR(out[i] * rampScale, float(i), 1e-3f) << i;
+    for (std::size_t i = 0; i < 100; ++i) ASSERT_NEAR(out[i] * rampScale, float(i), RampTolerance(100)) << i;
     for (std::size_t i = 100; i < out.size(); ++i) ASSERT_EQ(out[i], 0.0f) << "played once: " << i;
 }
 
@@ -185,7 +187,7 @@ TEST_F(MediaAudioMixer, FollowsTheGameOnRestartAndPauseButNotOnFrameJitter) {
     Pull(4410);   // the mixer is 0.1 s in
     Frames(3);    // the game only 0.05 s: jitter, not a seek
     Sync();
-    EXPECT_NEAR(Pull(1)[0] * rampScale, 4410.0f, 0.01f) << "no jump back";
+    EXPECT_NEAR(Pull(1)[0] * rampScale, 4410.0f, RampTolerance(44100)) << "no jump back";
 
     source->Play();   // a restart
     Sync();

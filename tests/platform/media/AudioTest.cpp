@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/EngineTestSupport.h"
 #include "platform/core/Recorder.h"
@@ -17,7 +19,7 @@ TEST(MediaAudioClip, GeneratedAndDecodedClipsReportTheirShape) {
     auto tone = AudioClip::Generate("tone", 0.5, 8000, [](double t) { return float(t); });
     EXPECT_EQ(tone->sampleFrames(), 4000u);
     EXPECT_DOUBLE_EQ(tone->length(), 0.5);
-    EXPECT_FLOAT_EQ(tone->SampleAt(2000), 0.25f) << "the generator sees each sample's time";
+    EXPECT_NEAR(tone->SampleAt(2000), 0.25f, 1e-4f) << "the generator sees each sample's time";
     EXPECT_FLOAT_EQ(tone->SampleAt(99999), 0.0f);
 
     AudioClip stereo("pair", {0.1f, -0.1f, 0.2f, -0.2f, 0.3f}, 2, 4);
@@ -36,11 +38,31 @@ TEST(MediaAudioClip, GeneratedAndDecodedClipsReportTheirShape) {
         auto clip = AudioClip::Generate("bad", c.seconds, c.rate, [](double) { return std::nanf(""); });
         EXPECT_EQ(clip->sampleFrames(), c.frames) << c.seconds;
         EXPECT_EQ(clip->frequency(), c.expectedRate);
-        for (float s : clip->samples()) ASSERT_EQ(s, 0.0f) << "non-finite samples are silenced";
+        for (float s : clip->Decode()) ASSERT_EQ(s, 0.0f) << "non-finite samples are silenced";
     }
     AudioClip odd("odd", {0, 0, 0}, 5, 8000);
     EXPECT_EQ(odd.channels(), 1);
     Log::SetStderr(true);
+}
+
+// Clips are stored as 16-bit samples scaled to their own peak: a quiet clip keeps its detail,
+// a loud one (over 1.0, the limiter's business) is not clipped, and the peak itself is exact.
+TEST(MediaAudioClip, StoredSamplesKeepSixteenBitsOfTheirOwnPeak) {
+    for (const float peak : {0.01f, 0.6f, 1.8f}) {
+        SCOPED_TRACE(peak);
+        std::vector<float> in;
+        for (int i = 0; i < 2000; ++i) in.push_back(peak * float(std::sin(i * 0.37) * std::cos(i * 0.011)));
+        in[700] = -peak;
+        const AudioClip clip("q", in, 1, 8000);
+        const std::vector<float> out = clip.Decode();
+        ASSERT_EQ(out.size(), in.size());
+        float worst = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) worst = std::max(worst, std::fabs(out[i] - in[i]));
+        EXPECT_LE(worst, peak / 32767.0f * 0.51f);
+        EXPECT_FLOAT_EQ(clip.SampleAt(700), -peak);
+    }
+    const AudioClip silent("silent", std::vector<float>(100, 0.0f), 1, 8000);
+    for (float s : silent.Decode()) ASSERT_EQ(s, 0.0f);
 }
 
 class MediaAudio : public EngineTest {

@@ -218,5 +218,34 @@ TEST_F(MediaMesh, CompositeKeepsEachPartsColourAndPlacement) {
     EXPECT_EQ(Log::Captured().size(), 3u);
 }
 
+// A box can leave out faces nothing sees; the faces it keeps are the full box's, facing out.
+TEST_F(MediaMesh, ABoxKeepsOnlyTheFacesAskedFor) {
+    const struct {
+        uint8_t faces;
+        std::size_t count;
+        Vector3 normal;   // of the one face, when there is one
+    } cases[] = {
+        {MeshBuilder::PlusY, 1, Vector3::up()},
+        {MeshBuilder::MinusZ, 1, Vector3::back()},
+        {MeshBuilder::PlusX | MeshBuilder::MinusX | MeshBuilder::PlusY, 3, {}},
+        {MeshBuilder::AllFaces, 6, {}},
+        {0, 0, {}},
+    };
+    const std::size_t fullVertices = MeshBuilder().AddBox({2, 1, 4}, Color::red()).vertexCount();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.faces));
+        MeshBuilder b;
+        b.AddBox({2, 1, 4}, Color::red(), {{0, 5, 0}}, c.faces);
+        EXPECT_EQ(b.vertexCount(), fullVertices / 6 * c.count);
+        if (c.count != 1) continue;
+        auto mesh = b.Build();
+        mesh->RecalculateNormals();
+        for (const Vector3& n : mesh->normals()) EXPECT_NEAR(Vector3::Dot(n, c.normal), 1.0f, 1e-4f);
+        for (const Vector3& v : mesh->vertices()) {
+            EXPECT_NEAR(Vector3::Dot(v - Vector3(0, 5, 0), c.normal), c.normal.y != 0 ? 0.5f : 2.0f, 1e-4f);
+        }
+    }
+}
+
 } // namespace
 } // namespace rs::test

@@ -19,7 +19,7 @@ void ExpectEachClipBuiltOnceAndExact(const std::vector<std::shared_ptr<AudioClip
         SCOPED_TRACE(std::string(names[i]));
         ASSERT_NE(got[i], nullptr);
         EXPECT_EQ(SoundSynth::BuildCount(names[i]), 1);
-        EXPECT_EQ(got[i]->samples(), SoundSynth::Build(names[i])->samples());
+        EXPECT_EQ(got[i]->Decode(), SoundSynth::Build(names[i])->Decode());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/media/SoundSynth.h"
@@ -12,14 +13,15 @@ namespace {
 
 float Peak(const AudioClip& clip) {
     float peak = 0;
-    for (float s : clip.samples()) peak = std::max(peak, std::fabs(s));
+    for (float s : clip.Decode()) peak = std::max(peak, std::fabs(s));
     return peak;
 }
 
 float Rms(const AudioClip& clip) {
+    const std::vector<float> samples = clip.Decode();
     double sum = 0;
-    for (float s : clip.samples()) sum += double(s) * s;
-    return clip.samples().empty() ? 0.0f : float(std::sqrt(sum / double(clip.samples().size())));
+    for (float s : samples) sum += double(s) * s;
+    return samples.empty() ? 0.0f : float(std::sqrt(sum / double(samples.size())));
 }
 
 struct Expected {
@@ -49,11 +51,12 @@ TEST(MediaSoundSynth, EveryClipHasItsLengthIsAudibleAndNeverClips) {
         EXPECT_LE(peak, SoundSynth::maxPeak);
         EXPECT_GT(peak, 0.5f) << "too quiet to hear over the music";
         EXPECT_GT(Rms(*clip), 0.02f) << "more than a single blip of sound";
-        for (float s : clip->samples()) ASSERT_TRUE(std::isfinite(s));
+        const std::vector<float> samples = clip->Decode();
+        for (float s : samples) ASSERT_TRUE(std::isfinite(s));
         if (!e.loops) {
             // A one-shot starts and ends at rest, so cutting it in or out never clicks.
-            EXPECT_LT(std::fabs(clip->samples().front()), 0.05f);
-            EXPECT_EQ(clip->samples().back(), 0.0f);
+            EXPECT_LT(std::fabs(samples.front()), 0.05f);
+            EXPECT_EQ(samples.back(), 0.0f);
         }
     }
 }
@@ -62,7 +65,7 @@ TEST(MediaSoundSynth, LoopsMeetThemselvesWithoutASeam) {
     for (const Expected& e : expected) {
         if (!e.loops) continue;
         SCOPED_TRACE(e.name);
-        const auto& s = SoundSynth::Get(e.name)->samples();
+        const std::vector<float> s = SoundSynth::Get(e.name)->Decode();
         const std::size_t n = s.size();
         // The jump from the last sample back to the first is no rougher than the sound's own
         // steps just either side of the loop point.
@@ -78,11 +81,11 @@ TEST(MediaSoundSynth, LoopsMeetThemselvesWithoutASeam) {
     }
     // The music really plays through its bars rather than fading into a tail: every second has
     // sound in it.
-    const auto music = SoundSynth::Get("BackgroundMusic");
+    const std::vector<float> music = SoundSynth::Get("BackgroundMusic")->Decode();
     for (int second = 0; second < 16; ++second) {
         float peak = 0;
         for (std::size_t i = std::size_t(second) * 44100; i < std::size_t(second + 1) * 44100; ++i) {
-            peak = std::max(peak, std::fabs(music->samples()[i]));
+            peak = std::max(peak, std::fabs(music[i]));
         }
         EXPECT_GT(peak, 0.2f) << "second " << second;
     }
@@ -96,8 +99,8 @@ TEST(MediaSoundSynth, ClipsAreSharedBuiltTheSameEachTimeAndUnknownNamesWarn) {
     auto fresh = SoundSynth::Build("CoinPickup");
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, a);
-    EXPECT_EQ(fresh->samples(), a->samples()) << "synthesis is deterministic";
-    EXPECT_EQ(SoundSynth::Build("Crash")->samples(), SoundSynth::Build("Crash")->samples()) << "noise is seeded";
+    EXPECT_EQ(fresh->Decode(), a->Decode()) << "synthesis is deterministic";
+    EXPECT_EQ(SoundSynth::Build("Crash")->Decode(), SoundSynth::Build("Crash")->Decode()) << "noise is seeded";
 
     EXPECT_EQ(SoundSynth::Get("NoSuchSound"), nullptr);
     EXPECT_TRUE(Log::Contains("NoSuchSound"));

@@ -32,8 +32,8 @@ std::vector<Copy>& Copies() {
     return copies;
 }
 
-std::map<std::pair<int, int>, std::shared_ptr<Texture>>& Pictures() {
-    static std::map<std::pair<int, int>, std::shared_ptr<Texture>> pictures;
+std::map<std::pair<int, int>, std::weak_ptr<Texture>>& Pictures() {
+    static std::map<std::pair<int, int>, std::weak_ptr<Texture>> pictures;
     return pictures;
 }
 
@@ -131,10 +131,20 @@ AdCreative AdCreative::Make(AdNetwork network, int index) {
     creative.body = copies[std::size_t(i)].body;
     creative.callToAction = copies[std::size_t(i)].cta;
     creative.accent = NetworkAccent(network);
-    auto& cached = Pictures()[{int(network), i % 3}];
-    if (!cached) cached = DrawPicture(network, i % 3);
-    creative.picture = cached;
+    creative.network = network;
+    creative.pictureIndex = i % 3;
     return creative;
+}
+
+std::shared_ptr<Texture> AdCreative::Picture() const {
+    if (pictureIndex < 0) return nullptr;
+    std::weak_ptr<Texture>& cached = Pictures()[{int(network), pictureIndex}];
+    std::shared_ptr<Texture> picture = cached.lock();
+    if (!picture) {
+        picture = DrawPicture(network, pictureIndex);
+        cached = picture;
+    }
+    return picture;
 }
 
 std::shared_ptr<Texture> AdCreative::AdChoicesLogo() {

@@ -22,10 +22,15 @@ struct AdCreative {
     std::string body;
     std::string callToAction;
     Color accent = Color::white();
-    std::shared_ptr<Texture> picture;
+    AdNetwork network = AdNetwork::AdMob;
+    int pictureIndex = -1;   // which of the network's pictures; negative: none
+
+    // The picture, drawn when first asked for and shared while anything shows it: a loaded
+    // advert that is never shown costs no image. Null for a creative without one.
+    std::shared_ptr<Texture> Picture() const;
 
     // Creative `index` of the configured list (wrapping round), its picture tinted for the
-    // network. Pictures are drawn once per index and network and shared.
+    // network.
     static AdCreative Make(AdNetwork network, int index);
     // The list: [{"headline": "...", "body": "...", "cta": "..."}]; entries that are not of
     // that shape are skipped with an error line, and an empty list keeps the built-in one.

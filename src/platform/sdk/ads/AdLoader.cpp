@@ -9,7 +9,7 @@ AdLoader::AdLoader(const std::string& unitId) : ad_(SimulatedAd::Create(AdNetwor
     // The simulated advert lives no longer than this loader, so `this` is safe here.
     ad_->loaded.Add([this] {
         const AdCreative& c = ad_->creative();
-        loaded_.Invoke(std::make_shared<NativeAd>(c.headline, c.body, c.callToAction, c.picture, AdCreative::AdChoicesLogo()));
+        loaded_.Invoke(std::make_shared<NativeAd>(c.headline, c.body, c.callToAction, c.Picture(), AdCreative::AdChoicesLogo()));
     });
 }
 

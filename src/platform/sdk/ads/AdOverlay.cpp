@@ -199,7 +199,10 @@ void AdOverlay::SyncFullScreen() {
         shownCountdown_ = -1;
         shownSkip_ = -2;
         const AdCreative& creative = ad->creative();
-        if (Image* p = picture_.get()) p->sprite = creative.picture ? std::make_shared<Sprite>(creative.picture) : nullptr;
+        if (Image* p = picture_.get()) {
+            const auto picture = creative.Picture();
+            p->sprite = picture ? std::make_shared<Sprite>(picture) : nullptr;
+        }
         if (Text* t = headline_.get()) t->SetText(creative.headline);
         if (Text* t = body_.get()) t->SetText(creative.body);
         if (Text* t = callToAction_.get()) t->SetText(creative.callToAction);
@@ -276,8 +279,10 @@ void AdOverlay::SyncBanners() {
         }
         const AdCreative& creative = banner.creative();
         if (Image* p = s.picture.get()) {
-            if (!p->sprite || p->sprite->texture() != creative.picture) {
-                p->sprite = creative.picture ? std::make_shared<Sprite>(creative.picture) : nullptr;
+            // While the sprite holds the picture, asking again finds it rather than drawing it.
+            const auto picture = creative.Picture();
+            if (!p->sprite || p->sprite->texture() != picture) {
+                p->sprite = picture ? std::make_shared<Sprite>(picture) : nullptr;
             }
             if (auto* pr = p->gameObject()->GetComponent<UIRect>()) pr->sizeDelta = {(height - 6) * 16.0f / 9.0f, -6};
         }
