@@ -251,7 +251,7 @@ bool SceneRenderer::Build() {
     built_ = true;
     // The variant every opaque thing starts with is built with the rest, so a broken driver
     // shows at once.
-    ok_ = Lit(0, false) && depth_.Build("depth", depthVertex, depthFragment, gles_) &&
+    ok_ = Lit(ShadowFor(QualitySettings::GetQualityLevel()).taps, false) && depth_.Build("depth", depthVertex, depthFragment, gles_) &&
           particles_.Build("particles", particleVertex, particleFragment, gles_) &&
           labels_.Build("labels", labelVertex, labelFragment, gles_);
     if (!ok_) Log::Error("Renderer: the world's shaders did not build on this driver; only the interface is drawn");
@@ -295,8 +295,10 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
-    // How many turns the lookup loop may take (see the shader).
-    glUniform1i(p.Uniform("uShadowPairs"), taps == 4 ? 2 : 1);
+    // How many turns the lookup loop may take (see the shader); none for a thing outside the map.
+    v.pairsAt = p.Uniform("uShadowPairs");
+    v.pairs = taps == 4 ? 2 : 1;
+    glUniform1i(v.pairsAt, v.pairs);
     return slot.get();
 }
 
@@ -579,17 +581,23 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         glUniform4f(v->fog, fog.r, fog.g, fog.b, fogDensity);
     };
     BindShadowMap();
-    // Every lookup of a thing wholly outside the map would read "lit": it takes the variant
-    // without them, the same picture for none of the cost.
+    // Every lookup of a thing wholly outside the map would read "lit": it takes none, the same
+    // picture for none of the cost.
     const Frustum shadowVolume(lightViewProj);
 
     auto drawItem = [&](const Item& it) {
         const Material* mat = it.material;
         const unsigned tex = mat ? cache_.TextureFor(mat->mainTexture) : 0;
         const bool shadowed = taps > 0 && it.renderer->receiveShadows && shadowVolume.Intersects(it.bounds);
-        LitVariant* v = Lit(shadowed ? taps : 0, tex != 0);
+        // One program for the shadowed and the unshadowed: its lookup loop takes no turn for
+        // the latter (each program the driver links costs about a megabyte).
+        LitVariant* v = Lit(taps, tex != 0);
         if (!v) return;
         use(v);
+        if (taps > 0) {
+            const int pairs = shadowed ? (taps == 4 ? 2 : 1) : 0;
+            if (v->pairs != pairs) glUniform1i(v->pairsAt, v->pairs = pairs);
+        }
         SetMatrix(v->model, it.model);
         // Inverse transpose of the upper 3x3, for normals under non-uniform scale.
         const Matrix4x4 n = it.model.inverse().transpose();

@@ -59,6 +59,7 @@ private:
         int towardLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fog = -1;
         int cutout = -1;   // textured variants: whether the alpha is a cut-out's
         int normalOffset = -1;
+        int pairsAt = -1, pairs = -1;   // the shadow lookup's turns (see the shader), as last set
         long pass = -1;   // the camera pass its frame values were last set for
     };
     // Null when that variant does not build on this driver.
