@@ -251,9 +251,9 @@ bool SceneRenderer::Build() {
     built_ = true;
     // The variant every opaque thing starts with is built with the rest, so a broken driver
     // shows at once.
-    ok_ = Lit(ShadowFor(QualitySettings::GetQualityLevel()).taps, false) && depth_.Build("depth", depthVertex, depthFragment, gles_) &&
-          particles_.Build("particles", particleVertex, particleFragment, gles_) &&
-          labels_.Build("labels", labelVertex, labelFragment, gles_);
+    // Particles and 3D text are built when a scene first shows some: each program the driver
+    // links costs about a megabyte.
+    ok_ = Lit(ShadowFor(QualitySettings::GetQualityLevel()).taps, false) && depth_.Build("depth", depthVertex, depthFragment, gles_);
     if (!ok_) Log::Error("Renderer: the world's shaders did not build on this driver; only the interface is drawn");
     return ok_;
 }
@@ -785,7 +785,7 @@ void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
             }
         }
     }
-    if (labelData_.empty()) return;
+    if (labelData_.empty() || !Ready(labels_, labelsTried_, "labels", labelVertex, labelFragment)) return;
     const unsigned atlas = font_->Texture();   // uploads the glyphs just added
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -800,6 +800,14 @@ void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(labelData_.size() * sizeof(float)), labelData_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(labelData_.size() / 9));
+}
+
+bool SceneRenderer::Ready(GlProgram& program, bool& tried, const char* name, const char* vertex, const char* fragment) {
+    if (!tried) {
+        tried = true;
+        if (!program.Build(name, vertex, fragment, gles_)) Log::Error("Renderer: the ", name, " shader did not build on this driver; none are drawn");
+    }
+    return program.id() != 0;
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& right, const Vector3& up) {
@@ -821,7 +829,7 @@ void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& righ
             }
         }
     }
-    if (particleData_.empty()) return;
+    if (particleData_.empty() || !Ready(particles_, particlesTried_, "particles", particleVertex, particleFragment)) return;
     glDisable(GL_CULL_FACE);
     glUseProgram(particles_.id());
     SetMatrix(particles_.Uniform("uViewProj"), viewProj);

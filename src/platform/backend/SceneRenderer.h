@@ -81,6 +81,8 @@ private:
     void BindShadowMap();
     void DrawParticles(const Matrix4x4& viewProj, const Vector3& camRight, const Vector3& camUp);
     void DrawLabels(const Matrix4x4& viewProj);
+    // Builds `program` the first time it is needed; whether it is there to draw with.
+    bool Ready(GlProgram& program, bool& tried, const char* name, const char* vertex, const char* fragment);
 
     bool gles_;
     bool ok_ = false;
@@ -89,6 +91,7 @@ private:
     std::array<std::unique_ptr<LitVariant>, 6> lit_;
     long pass_ = 0;
     GlProgram depth_, particles_, labels_;
+    bool particlesTried_ = false, labelsTried_ = false;
     FontAtlas* font_ = nullptr;
     std::vector<float> labelData_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
