@@ -174,6 +174,13 @@ private:
 } // namespace
 
 void GameWindow::PrepareEnvironment() {
+    // Mesa's software rasteriser starts a thread per core. A 1280x720 frame is a few hundred
+    // tiles, and past about a dozen threads each frame's wake-ups cost more CPU than the extra
+    // threads give back (measured: the same frame rate or better, a tenth less CPU a frame).
+    // Only without a count of the player's own; other drivers ignore the variable.
+    if (const unsigned cores = std::thread::hardware_concurrency(); cores > softwareRasteriserThreads) {
+        ::setenv("LP_NUM_THREADS", std::to_string(softwareRasteriserThreads).c_str(), 0);
+    }
     // SDL's video start-up connects to the desktop's session bus. With none to be found, libdbus
     // forks to run dbus-launch, which would start a bus daemon of the game's own on the display.
     // That fork happens on the window's thread while the others run; in a sanitizer build the

@@ -22,6 +22,7 @@ public:
     // Sets what the window's libraries read from the environment; first thing in main, before
     // any other thread exists (setenv is not safe beside a getenv on another thread).
     static void PrepareEnvironment();
+    static constexpr unsigned softwareRasteriserThreads = 12;
     // Lets the window's start-up use the display from a second thread (X11's locks on); also
     // before any other thread exists, and before anything talks to the display.
     static void PrepareThreads();
