@@ -275,6 +275,8 @@ SceneRenderer::ShadowSettings SceneRenderer::ShadowFor(int qualityLevel) {
     return {1024, qualityLevel == 2 ? 1 : 4};
 }
 
+int SceneRenderer::ShadowPairs(int taps) { return taps == 4 ? 2 : 1; }
+
 SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     const int index = (taps == 0 ? 0 : taps == 1 ? 1 : 2) * 2 + (textured ? 1 : 0);
     auto& slot = lit_[std::size_t(index)];
@@ -297,7 +299,7 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     glUniform1i(p.Uniform("uShadowMap"), 1);
     // How many turns the lookup loop may take (see the shader); none for a thing outside the map.
     v.pairsAt = p.Uniform("uShadowPairs");
-    v.pairs = taps == 4 ? 2 : 1;
+    v.pairs = ShadowPairs(taps);
     glUniform1i(v.pairsAt, v.pairs);
     return slot.get();
 }
@@ -595,7 +597,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         if (!v) return;
         use(v);
         if (taps > 0) {
-            const int pairs = shadowed ? (taps == 4 ? 2 : 1) : 0;
+            const int pairs = shadowed ? ShadowPairs(taps) : 0;
             if (v->pairs != pairs) glUniform1i(v->pairsAt, v->pairs = pairs);
         }
         SetMatrix(v->model, it.model);

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/media/CasterMotion.h"
 #include "platform/backend/GlProgram.h"
 #include "platform/backend/GpuCache.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Vector3.h"
+#include "platform/media/CasterMotion.h"
 
 namespace rs {
 
@@ -64,6 +64,8 @@ private:
     };
     // Null when that variant does not build on this driver.
     LitVariant* Lit(int taps, bool textured);
+    // The turns of the shadow lookup loop for a variant of `taps` taps (see the shader).
+    static int ShadowPairs(int taps);
     struct Sun {
         Vector3 towardLight;
         Vector3 color;

@@ -398,9 +398,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::FinishOpen(OpeningPtr opening, A
     self->render_->presentFirst = [self] {
         if (!self->firstFramePresented_) self->Present();
     };
-    self->render_->beforeWindow = [self] {
-        if (self->flushed_) self->Present();
-    };
+    self->render_->beforeWindow = [self] { self->Present(); };
     app.automation().Register("screenshot", [self](const AutomationServer::json& request) -> AutomationServer::json {
         auto file = request.find("file");
         if (file == request.end() || !file->is_string()) return AutomationServer::Error("\"file\" must be a string");
