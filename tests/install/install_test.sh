@@ -46,7 +46,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && [[ -f "$buil
         { cat "$work/cpack.log" >&2; fail "cpack -G DEB"; }
     deb="$(ls "$work"/deb/roadside_*.deb)"
     depends="$(dpkg-deb -f "$deb" Depends)"
-    for lib in libsdl2 libbullet libsqlite3 libepoxy libfreetype6 libfontconfig1; do
+    for lib in libsdl2 libbullet libsqlite3 libepoxy libfreetype6 libfontconfig1 libcurl4; do
         [[ "$depends" == *"$lib"* ]] || fail ".deb does not depend on $lib: $depends"
     done
     dpkg-deb -x "$deb" "$work/unpacked"

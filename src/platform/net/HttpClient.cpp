@@ -1,7 +1,5 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Recorder.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/Reachability.h"
 
 #ifndef ROADSIDE_VERSION
@@ -30,6 +29,7 @@ long Milliseconds(double seconds) {
 
 // One transfer on the worker: the easy handle and everything curl writes into.
 struct HttpClient::Transfer {
+    const CurlLibrary* lib = nullptr;
     uint64_t id = 0;
     std::string method;
     std::string url;
@@ -43,8 +43,8 @@ struct HttpClient::Transfer {
     Clock::time_point started;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) lib->easy_cleanup(easy);
+        if (headers) lib->slist_free_all(headers);
     }
 
     static size_t Write(char* data, size_t size, size_t count, void* self) {
@@ -59,46 +59,46 @@ struct HttpClient::Transfer {
     }
 
     bool Prepare() {
-        easy = curl_easy_init();
+        easy = lib->easy_init();
         if (!easy) return false;
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, HttpClient::UserAgent());
+        lib->easy_setopt(easy, CURLOPT_URL, url.c_str());
+        lib->easy_setopt(easy, CURLOPT_PRIVATE, this);
+        lib->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        lib->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        lib->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+        lib->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        lib->easy_setopt(easy, CURLOPT_USERAGENT, HttpClient::UserAgent());
         // Nothing but the web, before and after redirects: no file://, no gopher, no smb.
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
+        lib->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        lib->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        lib->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        lib->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        lib->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
+        lib->easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
         if (options.lowSpeedBytesPerSecond > 0 && options.lowSpeedSeconds > 0) {
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
+            lib->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
+            lib->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
         }
         // A declared length over the cap is refused before a byte of it arrives.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
-        for (const std::string& h : options.headers) headers = curl_slist_append(headers, h.c_str());
+        lib->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
+        for (const std::string& h : options.headers) headers = lib->slist_append(headers, h.c_str());
         if (method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(requestBody.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.data());
+            lib->easy_setopt(easy, CURLOPT_POST, 1L);
+            lib->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(requestBody.size()));
+            lib->easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.data());
             // No "Expect: 100-continue" round trip for our small bodies.
-            headers = curl_slist_append(headers, "Expect:");
+            headers = lib->slist_append(headers, "Expect:");
         }
-        if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        if (headers) lib->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         started = Clock::now();
         return true;
     }
 
     Completion Finish(CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        lib->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         Completion c{id, WebRequest::Result::Success, status, {}, {}, ms};
         if (overCap || code == CURLE_FILESIZE_EXCEEDED) {
@@ -106,7 +106,7 @@ struct HttpClient::Transfer {
             c.error = "the reply is larger than " + std::to_string(options.maxBytes) + " bytes";
         } else if (code != CURLE_OK) {
             c.result = WebRequest::Result::ConnectionError;
-            c.error = curl_easy_strerror(code);
+            c.error = lib->easy_strerror(code);
             if (errorText[0]) c.error += std::string(": ") + errorText;
         } else if (status >= 400) {
             c.result = WebRequest::Result::ProtocolError;
@@ -133,21 +133,19 @@ HttpClient::HttpClient() {
 }
 
 bool HttpClient::StartCurl() {
-    // curl, and the TLS libraries under it (a few MiB once they have read their configuration),
-    // start with the first request that goes out: a run that never sends one never pays.
+    // curl, and the TLS libraries under it (a few MiB once loaded and configured), load with the
+    // first request that goes out: a run that never sends one never pays.
     // Only the game thread gets here, and before the worker exists.
-    if (!curlStarted_) {
-        curlStarted_ = true;
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-    }
-    if (!multi_) multi_ = curl_multi_init();
+    if (!curl_) curl_ = CurlLibrary::Get();
+    if (!curl_) return false;
+    if (!multi_) multi_ = curl_->multi_init();
     return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
     alive_ = false;
     StopWorker();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
     // curl_global_cleanup is left out: other libraries in the process may still use curl.
 }
 
@@ -167,6 +165,7 @@ void HttpClient::Start(const std::shared_ptr<WebRequest>& request) {
         return;
     }
     auto t = std::make_unique<Transfer>();
+    t->lib = curl_;
     t->id = request->id_;
     t->method = request->method_;
     t->url = request->url_;
@@ -181,7 +180,7 @@ void HttpClient::Start(const std::shared_ptr<WebRequest>& request) {
             worker_ = std::thread(&HttpClient::Run, this);
         }
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    curl_->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::Cancel(uint64_t id) {
@@ -190,7 +189,7 @@ void HttpClient::Cancel(uint64_t id) {
         std::lock_guard lock(mutex_);
         cancels_.push_back(id);
     }
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpClient::Poll() { Instance().Deliver(); }
@@ -239,7 +238,7 @@ void HttpClient::StopWorker() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
     if (worker_.joinable()) worker_.join();
     std::lock_guard lock(mutex_);
     adds_.clear();
@@ -255,7 +254,7 @@ void HttpClient::Run() {
     auto drop = [&](uint64_t id) {
         auto it = transfers.find(id);
         if (it == transfers.end()) return;
-        curl_multi_remove_handle(multi, it->second->easy);
+        curl_->multi_remove_handle(multi, it->second->easy);
         transfers.erase(it);
     };
     for (;;) {
@@ -266,7 +265,7 @@ void HttpClient::Run() {
             cancels.swap(cancels_);
         }
         for (auto& t : adds) {
-            if (!t->Prepare() || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+            if (!t->Prepare() || curl_->multi_add_handle(multi, t->easy) != CURLM_OK) {
                 finished.push_back({t->id, WebRequest::Result::ConnectionError, 0, {}, "the request could not be set up", 0});
                 continue;
             }
@@ -278,12 +277,12 @@ void HttpClient::Run() {
         cancels.clear();
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl_->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             if (!t) continue;
             finished.push_back(t->Finish(msg->data.result));
             drop(t->id);
@@ -294,9 +293,9 @@ void HttpClient::Run() {
             finished.clear();
         }
         // Sleeps until a socket is ready, a timeout of curl's is due or the main thread wakes us.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl_->multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [id, t] : transfers) curl_multi_remove_handle(multi, t->easy);
+    for (auto& [id, t] : transfers) curl_->multi_remove_handle(multi, t->easy);
 }
 
 } // namespace rs

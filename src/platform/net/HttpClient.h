@@ -14,6 +14,8 @@
 
 namespace rs {
 
+struct CurlLibrary;
+
 // Runs every web request of the process on the libcurl multi interface, on one worker thread, so
 // no DNS lookup, TLS handshake or stalled server ever costs the main thread more than a queue
 // push. Finished requests are handed back at the start of each frame (BeginFrame), in the order
@@ -71,7 +73,7 @@ private:
     std::unordered_map<uint64_t, std::weak_ptr<WebRequest>> running_;
     uint64_t nextId_ = 1;
     void* multi_ = nullptr;   // CURLM*, made with the first request
-    bool curlStarted_ = false;
+    const CurlLibrary* curl_ = nullptr;   // loaded with the first request
     std::thread worker_;
 };
 
