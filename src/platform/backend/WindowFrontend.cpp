@@ -129,7 +129,8 @@ private:
         movingFrames_ = keep ? 0 : movingFrames_ + 1;
         if (movingFrames_ == 120) {
             smoothed.Release();
-            if (!aa.smoothPass) raw.Release();
+            // The raw picture is what a moving world is drawn into, unless it is multisampled.
+            if (!aa.smoothPass && multisampled_) raw.Release();
         }
         if (!keep || !DrawStill(destination, aa, now, w, h)) DrawWorld(destination, aa, now, w, h);
         ToWindow(destination);
@@ -142,9 +143,7 @@ public:
     void WarmUpWorld() {
         const int w = Screen::width(), h = Screen::height();
         const FrameAntiAliasing aa = antiAliasing();
-        if (!multisample.Bind(w, h, aa.samples)) {
-            if (!aa.smoothPass || !raw.Bind(w, h)) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
+        if (!multisample.Bind(w, h, aa.samples) && !raw.Bind(w, h)) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         scene.WarmUp();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!smoothing) smoothing = std::make_unique<EdgeSmoothing>(gles_);
@@ -168,16 +167,29 @@ private:
             smoothing->Draw(raw.texture(), w, h, destination);
             return;
         }
-        const bool multisampled = multisample.Bind(w, h, aa.samples);
-        if (!multisampled) {
-            ToWindow(destination);
-            glBindFramebuffer(GL_FRAMEBUFFER, destination);
-        }
-        scene.Draw(w, h);
-        if (multisampled) {
+        multisampled_ = multisample.Bind(w, h, aa.samples);
+        if (multisampled_) {
+            scene.Draw(w, h);
             ToWindow(destination);
             multisample.Resolve(destination);
+            return;
         }
+        // The window has no depth buffer: the world goes through the raw picture on its way
+        // there. Any other destination (a screenshot's target) has one of its own.
+        if (destination == 0 && raw.Bind(w, h)) {
+            scene.Draw(w, h);
+            raw.Keep(now);
+            ToWindow(destination);
+            raw.CopyTo(destination);
+            return;
+        }
+        if (destination == 0 && !warnedNoDepth_) {
+            warnedNoDepth_ = true;
+            Log::Warning("Renderer: no offscreen picture for the world; drawing it without a depth test");
+        }
+        ToWindow(destination);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        scene.Draw(w, h);
     }
 
     // The world copied from its kept picture, made first if it does not hold it yet;
@@ -211,6 +223,8 @@ private:
     uint64_t last_ = 0;
     bool lastStill_ = false;
     int movingFrames_ = 0;
+    bool multisampled_ = false;   // the last world was drawn multisampled
+    bool warnedNoDepth_ = false;
 };
 
 // Automation lines from stdin, read on their own thread so the window keeps drawing while a
