@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/Texture.h"
 
@@ -42,14 +43,22 @@ uint32_t GpuCache::PackNormal(float x, float y, float z) {
 }
 
 const GpuCache::GpuMesh* GpuCache::MeshFor(const std::shared_ptr<Mesh>& mesh) {
-    if (!mesh || mesh->triangles().empty() || mesh->vertices().empty()) return nullptr;
+    // Counts, not the arrays: a mesh that gave its arrays back still has them.
+    if (!mesh || mesh->triangleCount() == 0 || mesh->vertexCount() == 0) return nullptr;
     MeshEntry& e = meshes_[mesh.get()];
     // Same address, different (new) mesh: the old one died and its memory was reused.
     if (e.source.lock() != mesh) {
         e.source = mesh;
         e.version = ~0ull;
+        e.reported = false;
     }
     if (e.version != mesh->version() || !e.gpu.vao) {
+        // Freed before this cache had a copy: nothing left to draw from.
+        if (!mesh->isReadable()) {
+            if (!e.reported) Log::Error("Renderer: mesh '", mesh->name, "' was freed before it was uploaded here; not drawn");
+            e.reported = true;
+            return nullptr;
+        }
         Upload(*mesh, e);
         e.version = mesh->version();
         mesh->MarkUploaded();
@@ -121,6 +130,13 @@ unsigned GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (e.source.lock() != texture) {
         e.source = texture;
         e.version = ~0ull;
+        e.reported = false;
+    }
+    // Freed before this cache had a copy: drawn white, like a missing texture.
+    if (e.version != texture->version() && !texture->isReadable()) {
+        if (!e.reported) Log::Error("Renderer: texture '", texture->name, "' was freed before it was uploaded here; drawn white");
+        e.reported = true;
+        return 0;
     }
     if (!e.id) glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);

@@ -12,6 +12,7 @@ class Texture;
 // GPU copies of CPU meshes and textures. An entry is re-uploaded when its source's version
 // moved (a dent, a paint stroke) and freed once the source is gone: entries hold weak
 // pointers, so a scene load that drops its meshes also drops their buffers at the next Sweep.
+// A source marked no longer readable gives its CPU arrays back once uploaded here (MarkUploaded).
 class GpuCache {
 public:
     struct GpuMesh {
@@ -50,12 +51,14 @@ private:
         std::weak_ptr<Mesh> source;
         GpuMesh gpu;
         uint64_t version = ~0ull;
+        bool reported = false;
     };
     struct TextureEntry {
         std::weak_ptr<Texture> source;
         unsigned id = 0;
         uint64_t version = ~0ull;
         int filter = -1, wrap = -1;
+        bool reported = false;
     };
     void Upload(const Mesh& mesh, MeshEntry& entry);
     static void Free(MeshEntry& entry);

@@ -6,6 +6,40 @@
 
 namespace rs {
 
+void Mesh::ReportUnreadable(const char* what) const {
+    if (reported_) return;
+    reported_ = true;
+    Log::Error("Mesh '", name, "': its ", what, " were freed after upload (marked no longer readable); read as empty");
+}
+
+bool Mesh::CheckReadable(const char* what) const {
+    if (readable_) return true;
+    if (reported_) return false;
+    reported_ = true;
+    Log::Error("Mesh '", name, "': ", what, " refused, its arrays were freed after upload (marked no longer readable)");
+    return false;
+}
+
+void Mesh::MakeReadable() {
+    readable_ = true;
+    reported_ = false;
+    freedVertices_ = freedTriangles_ = 0;
+}
+
+void Mesh::MarkUploaded() {
+    dirty_ = false;
+    if (!freeOnUpload_ || !readable_) return;
+    freedVertices_ = vertices_.size();
+    freedTriangles_ = triangles_.size() / 3;
+    // Swapped out, not cleared: clear() would keep the capacity.
+    std::vector<Vector3>().swap(vertices_);
+    std::vector<Vector3>().swap(normals_);
+    std::vector<Vector2>().swap(uv_);
+    std::vector<Color32>().swap(colors_);
+    std::vector<uint32_t>().swap(triangles_);
+    readable_ = false;
+}
+
 bool Mesh::CheckLength(std::size_t count, const char* what) const {
     if (count == 0 || count == vertices_.size()) return true;
     Log::Error("Mesh '", name, "': ", count, " ", what, " for ", vertices_.size(), " vertices; refused");
@@ -13,6 +47,7 @@ bool Mesh::CheckLength(std::size_t count, const char* what) const {
 }
 
 bool Mesh::SetVertices(std::vector<Vector3> vertices) {
+    if (!CheckReadable("SetVertices")) return false;
     if (!triangles_.empty()) {
         const uint32_t highest = *std::max_element(triangles_.begin(), triangles_.end());
         if (highest >= vertices.size()) {
@@ -38,6 +73,7 @@ bool Mesh::SetVertices(std::vector<Vector3> vertices) {
 }
 
 bool Mesh::SetNormals(std::vector<Vector3> normals) {
+    if (!CheckReadable("SetNormals")) return false;
     if (!CheckLength(normals.size(), "normals")) return false;
     normals_ = std::move(normals);
     Touch();
@@ -45,6 +81,7 @@ bool Mesh::SetNormals(std::vector<Vector3> normals) {
 }
 
 bool Mesh::SetUVs(std::vector<Vector2> uv) {
+    if (!CheckReadable("SetUVs")) return false;
     if (!CheckLength(uv.size(), "uvs")) return false;
     uv_ = std::move(uv);
     Touch();
@@ -52,6 +89,7 @@ bool Mesh::SetUVs(std::vector<Vector2> uv) {
 }
 
 bool Mesh::SetColors(std::vector<Color32> colors) {
+    if (!CheckReadable("SetColors")) return false;
     if (!CheckLength(colors.size(), "colors")) return false;
     colors_ = std::move(colors);
     Touch();
@@ -66,6 +104,7 @@ bool Mesh::SetColors(const std::vector<Color>& colors) {
 }
 
 bool Mesh::SetTriangles(std::vector<uint32_t> triangles) {
+    if (!CheckReadable("SetTriangles")) return false;
     if (triangles.size() % 3 != 0) {
         Log::Error("Mesh '", name, "': ", triangles.size(), " indices is not a whole number of triangles; refused");
         return false;
@@ -83,6 +122,7 @@ bool Mesh::SetTriangles(std::vector<uint32_t> triangles) {
 }
 
 void Mesh::Clear() {
+    MakeReadable();
     vertices_.clear();
     normals_.clear();
     uv_.clear();
@@ -93,6 +133,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
+    if (!CheckReadable("RecalculateNormals")) return;
     std::vector<Vector3> sum(vertices_.size());
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         const uint32_t a = triangles_[t], b = triangles_[t + 1], c = triangles_[t + 2];
@@ -113,6 +154,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateFlatNormals() {
+    if (!CheckReadable("RecalculateFlatNormals")) return;
     const std::size_t count = triangles_.size();
     std::vector<Vector3> vertices(count), normals(count);
     std::vector<Vector2> uv(uv_.empty() ? 0 : count);
@@ -142,6 +184,7 @@ void Mesh::RecalculateFlatNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    if (!CheckReadable("RecalculateBounds")) return;
     UpdateBounds();
     Touch();
 }
@@ -161,6 +204,13 @@ void Mesh::UpdateBounds() {
 
 void Mesh::CopyFrom(const Mesh& other) {
     if (&other == this) return;
+    MakeReadable();
+    if (!other.readable_) {
+        Log::Error("Mesh '", other.name, "': cannot be copied, its arrays were freed after upload (marked no longer readable); the copy is empty");
+        name = other.name;
+        Clear();
+        return;
+    }
     name = other.name;
     vertices_ = other.vertices_;
     normals_ = other.normals_;

@@ -17,6 +17,14 @@ namespace rs {
 // or exactly one entry per vertex, and every index names an existing vertex: setters that would
 // break either rule are refused with an error and change nothing, so a renderer never reads
 // past an array. version() moves on every change; dirty() stays set until the upload.
+//
+// Scenery the CPU never reads again can be marked no longer readable: once the renderer has
+// copied it, its arrays are freed (as an engine's "upload and mark no longer readable"). Name,
+// counts, bounds and version stay, so culling, shadows and the scene signature carry on. After
+// that, reading an array logs an error (once) and sees it empty, and every edit is refused with
+// an error; Clear() and CopyFrom() replace the whole mesh and make it readable again. Headless
+// runs upload nothing, so they free nothing. A MeshCollider keeps its mesh readable; meshes
+// that are dented, painted, cloned or merged must not be marked.
 class Mesh {
 public:
     std::string name;
@@ -24,13 +32,14 @@ public:
     Mesh() = default;
     explicit Mesh(std::string meshName) : name(std::move(meshName)) {}
 
-    const std::vector<Vector3>& vertices() const { return vertices_; }
-    const std::vector<Vector3>& normals() const { return normals_; }
-    const std::vector<Vector2>& uv() const { return uv_; }
-    const std::vector<Color32>& colors() const { return colors_; }
-    const std::vector<uint32_t>& triangles() const { return triangles_; }
-    std::size_t vertexCount() const { return vertices_.size(); }
-    std::size_t triangleCount() const { return triangles_.size() / 3; }
+    const std::vector<Vector3>& vertices() const { return Read(vertices_, "vertices"); }
+    const std::vector<Vector3>& normals() const { return Read(normals_, "normals"); }
+    const std::vector<Vector2>& uv() const { return Read(uv_, "uvs"); }
+    const std::vector<Color32>& colors() const { return Read(colors_, "colors"); }
+    const std::vector<uint32_t>& triangles() const { return Read(triangles_, "triangles"); }
+    // Still right once the arrays are freed.
+    std::size_t vertexCount() const { return readable_ ? vertices_.size() : freedVertices_; }
+    std::size_t triangleCount() const { return readable_ ? triangles_.size() / 3 : freedTriangles_; }
 
     // Refused while existing triangles index past the new count. Attributes whose length no
     // longer matches are dropped (with a warning) rather than left dangling. Updates bounds().
@@ -57,9 +66,28 @@ public:
 
     uint64_t version() const { return version_; }
     bool dirty() const { return dirty_; }
-    void MarkUploaded() { dirty_ = false; }
+    // The renderer has its copy of this version: frees the arrays of a marked mesh.
+    void MarkUploaded();
+
+    // Asks for the arrays to go at the next upload; ignored once something keeps it readable.
+    void MarkNoLongerReadable() { freeOnUpload_ = !keepReadable_; }
+    // For a reader that needs the arrays later (collision): cancels the mark for good.
+    void KeepReadable() {
+        keepReadable_ = true;
+        freeOnUpload_ = false;
+    }
+    bool isReadable() const { return readable_; }
+    bool markedNoLongerReadable() const { return freeOnUpload_; }
 
 private:
+    template <class T>
+    const std::vector<T>& Read(const std::vector<T>& array, const char* what) const {
+        if (!readable_) ReportUnreadable(what);
+        return array;
+    }
+    void ReportUnreadable(const char* what) const;
+    bool CheckReadable(const char* what) const;
+    void MakeReadable();
     bool CheckLength(std::size_t count, const char* what) const;
     void UpdateBounds();
     void Touch() {
@@ -75,6 +103,11 @@ private:
     Bounds bounds_;
     uint64_t version_ = 0;
     bool dirty_ = true;
+    bool readable_ = true;
+    bool freeOnUpload_ = false;
+    bool keepReadable_ = false;
+    mutable bool reported_ = false;   // one error per freed mesh, not one per frame
+    std::size_t freedVertices_ = 0, freedTriangles_ = 0;
 };
 
 } // namespace rs

@@ -22,6 +22,27 @@ bool Texture::ValidSize(int width, int height) {
     return width >= 0 && height >= 0 && width <= maxSize && height <= maxSize;
 }
 
+void Texture::ReportUnreadable() const {
+    if (reported_) return;
+    reported_ = true;
+    Log::Error("Texture '", name, "': its pixels were freed after upload (marked no longer readable); read as clear");
+}
+
+bool Texture::CheckReadable(const char* what) const {
+    if (readable_) return true;
+    if (reported_) return false;
+    reported_ = true;
+    Log::Error("Texture '", name, "': ", what, " refused, its pixels were freed after upload (marked no longer readable)");
+    return false;
+}
+
+void Texture::MarkUploaded() {
+    dirty_ = false;
+    if (!freeOnUpload_ || !readable_) return;
+    std::vector<Color32>().swap(pixels_);   // swapped out: clear() would keep the capacity
+    readable_ = false;
+}
+
 Texture::Texture(int width, int height, Color32 fill) {
     if (!ValidSize(width, height)) {
         Log::Error("Texture size ", width, "x", height, " is out of range (0..", maxSize, "); texture left empty");
@@ -31,6 +52,7 @@ Texture::Texture(int width, int height, Color32 fill) {
 }
 
 bool Texture::Resize(int width, int height, Color32 fill) {
+    if (!CheckReadable("Resize")) return false;
     if (!ValidSize(width, height)) {
         Log::Error("Texture '", name, "': size ", width, "x", height, " is out of range (0..", maxSize, ")");
         return false;
@@ -44,6 +66,10 @@ bool Texture::Resize(int width, int height, Color32 fill) {
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
+    if (!readable_) {
+        ReportUnreadable();
+        return Color32(0, 0, 0, 0);
+    }
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         Log::Warning("Texture '", name, "': GetPixel(", x, ", ", y, ") is outside ", width_, "x", height_);
         return Color32(0, 0, 0, 0);
@@ -52,6 +78,7 @@ Color32 Texture::GetPixel(int x, int y) const {
 }
 
 bool Texture::SetPixel(int x, int y, Color32 color) {
+    if (!CheckReadable("SetPixel")) return false;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         Log::Warning("Texture '", name, "': SetPixel(", x, ", ", y, ") is outside ", width_, "x", height_);
         return false;
@@ -62,11 +89,13 @@ bool Texture::SetPixel(int x, int y, Color32 color) {
 }
 
 void Texture::Fill(Color32 color) {
+    if (!CheckReadable("Fill")) return;
     std::fill(pixels_.begin(), pixels_.end(), color);
     Touch();
 }
 
 bool Texture::SetPixels(std::span<const Color32> pixels) {
+    if (!CheckReadable("SetPixels")) return false;
     if (pixels.size() != pixels_.size()) {
         Log::Error("Texture '", name, "': SetPixels got ", pixels.size(), " pixels for ", width_, "x", height_);
         return false;

@@ -18,6 +18,13 @@ enum class WrapMode { Repeat, Clamp };
 // An RGBA8 image kept on the CPU. The renderer uploads it when version() moved past what it last
 // saw (or while dirty()), so every change goes through a method that bumps the version.
 // Row 0 is the top row, as image files store it.
+//
+// A picture only ever drawn (interface art, advert pictures) can be marked no longer
+// readable: once the renderer has uploaded it, its pixels are freed (as an engine's "apply and
+// make no longer readable"). Size, name, filtering and version stay. After that GetPixel and
+// pixels() log an error (once) and read clear/empty, and every edit (SetPixel, Fill, SetPixels,
+// Resize) is refused with an error. Headless runs upload nothing, so they free nothing.
+// Textures something reads back (stickers, paint canvases) must not be marked.
 class Texture {
 public:
     // Bigger than any texture the game ships; a file claiming more is broken or hostile.
@@ -49,18 +56,30 @@ public:
     // Drops the contents; false (and nothing changes) for a size out of range.
     bool Resize(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
 
-    const std::vector<Color32>& pixels() const { return pixels_; }
+    const std::vector<Color32>& pixels() const {
+        if (!readable_) ReportUnreadable();
+        return pixels_;
+    }
     // Tightly packed RGBA bytes, row 0 first: what an upload wants.
     std::span<const uint8_t> bytes() const {
-        return {reinterpret_cast<const uint8_t*>(pixels_.data()), pixels_.size() * sizeof(Color32)};
+        const std::vector<Color32>& p = pixels();
+        return {reinterpret_cast<const uint8_t*>(p.data()), p.size() * sizeof(Color32)};
     }
 
     uint64_t version() const { return version_; }
     bool dirty() const { return dirty_; }
-    void MarkUploaded() { dirty_ = false; }
+    // The renderer has its copy of this version: frees the pixels of a marked texture.
+    void MarkUploaded();
+
+    // Asks for the pixels to go at the next upload.
+    void MarkNoLongerReadable() { freeOnUpload_ = true; }
+    bool isReadable() const { return readable_; }
+    bool markedNoLongerReadable() const { return freeOnUpload_; }
 
 private:
     static bool ValidSize(int width, int height);
+    void ReportUnreadable() const;
+    bool CheckReadable(const char* what) const;
     void Touch() {
         ++version_;
         dirty_ = true;
@@ -71,6 +90,9 @@ private:
     std::vector<Color32> pixels_;
     uint64_t version_ = 0;
     bool dirty_ = true;
+    bool readable_ = true;
+    bool freeOnUpload_ = false;
+    mutable bool reported_ = false;   // one error per freed texture, not one per pixel or frame
 };
 
 } // namespace rs

@@ -33,8 +33,15 @@ std::shared_ptr<Mesh> MeshCollider::SourceMesh() const {
     return nullptr;
 }
 
+void MeshCollider::OnEnable() {
+    if (const std::shared_ptr<Mesh> mesh = SourceMesh()) mesh->KeepReadable();
+    Collider::OnEnable();
+}
+
 Collider::ShapeKey MeshCollider::shapeKey() const {
     const std::shared_ptr<Mesh> mesh = SourceMesh();
+    // Asked before every step: a mesh given to the collider later is kept readable from then on.
+    if (mesh) mesh->KeepReadable();
     const uintptr_t address = reinterpret_cast<uintptr_t>(mesh.get());
     ShapeKey key{};
     key[0] = float(address & 0xffffff);
@@ -50,6 +57,11 @@ Collider::ShapeKey MeshCollider::shapeKey() const {
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale, bool onBody) const {
     const std::shared_ptr<Mesh> mesh = SourceMesh();
     if (!mesh || mesh->vertexCount() == 0) return nullptr;
+    if (!mesh->isReadable()) {
+        Log::Error("MeshCollider '", name(), "': mesh '", mesh->name,
+                   "' was freed after upload (marked no longer readable); no collision shape");
+        return nullptr;
+    }
     const auto& vertices = mesh->vertices();
     const auto& triangles = mesh->triangles();
     if (!convex && !onBody && triangles.size() >= 3) {

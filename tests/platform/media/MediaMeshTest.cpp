@@ -109,6 +109,65 @@ TEST_F(MediaMesh, CopyLetsDamageDentACopyAndRepairRestoreIt) {
     EXPECT_GT(damaged->version(), before) << "the renderer must re-upload the repaired mesh";
 }
 
+TEST_F(MediaMesh, AMarkedMeshGivesItsArraysBackAtUploadButKeepsCountsAndBounds) {
+    auto marked = MeshBuilder::Box({2, 4, 6}, Color::red());
+    auto plain = MeshBuilder::Box({2, 4, 6}, Color::red());
+    const std::size_t vertices = marked->vertexCount(), triangles = marked->triangleCount();
+    const Bounds bounds = marked->bounds();
+    marked->MarkNoLongerReadable();
+    EXPECT_TRUE(marked->isReadable()) << "nothing goes before an upload (headless runs never upload)";
+    EXPECT_EQ(marked->vertices().size(), vertices);
+
+    const uint64_t version = marked->version();
+    marked->MarkUploaded();
+    plain->MarkUploaded();
+    EXPECT_TRUE(plain->isReadable());
+    EXPECT_EQ(plain->vertices().size(), vertices);
+    EXPECT_EQ(plain->triangles().size(), triangles * 3);
+
+    ASSERT_FALSE(marked->isReadable());
+    EXPECT_EQ(marked->vertexCount(), vertices);
+    EXPECT_EQ(marked->triangleCount(), triangles);
+    EXPECT_EQ(marked->bounds().center, bounds.center);
+    EXPECT_EQ(marked->bounds().size(), bounds.size());
+    EXPECT_EQ(marked->version(), version) << "freeing is no change: no re-upload, same scene signature";
+    EXPECT_FALSE(marked->dirty());
+
+    Log::ClearCapture();
+    EXPECT_EQ(marked->vertices().capacity() + marked->normals().capacity() + marked->colors().capacity() +
+                  marked->uv().capacity() + marked->triangles().capacity(),
+              0u);
+    EXPECT_FALSE(marked->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    EXPECT_FALSE(marked->SetTriangles({}));
+    EXPECT_FALSE(marked->SetColors(std::vector<Color32>{}));
+    marked->RecalculateNormals();
+    marked->RecalculateFlatNormals();
+    marked->RecalculateBounds();
+    EXPECT_EQ(marked->version(), version) << "edits of a freed mesh are refused";
+    EXPECT_EQ(marked->vertexCount(), vertices);
+    EXPECT_EQ(marked->bounds().size(), bounds.size());
+    ASSERT_EQ(Log::Captured().size(), 1u) << "one error for the mesh, not one per read";
+    EXPECT_EQ(Log::Captured()[0].level, LogLevel::Error);
+
+    // What copies or merges it gets nothing, with an error, and stays sound.
+    Log::ClearCapture();
+    auto copy = marked->Clone();
+    EXPECT_TRUE(copy->isReadable());
+    EXPECT_EQ(copy->vertexCount(), 0u);
+    EXPECT_EQ(copy->bounds().size(), Vector3::zero());
+    EXPECT_FALSE(Log::Captured().empty());
+    EXPECT_EQ(MeshBuilder().AddMesh(*marked, Color::white()).vertexCount(), 0u);
+
+    // Clear starts over with a readable mesh, still marked: filled again, it goes at its next upload.
+    marked->Clear();
+    ASSERT_TRUE(marked->isReadable());
+    ASSERT_TRUE(marked->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}));
+    ASSERT_TRUE(marked->SetTriangles({0, 1, 2}));
+    marked->MarkUploaded();
+    EXPECT_FALSE(marked->isReadable());
+    EXPECT_EQ(marked->triangleCount(), 1u);
+}
+
 // Every triangle of a convex shape must face away from a point inside it, and the stored
 // normal must agree with the winding.
 void ExpectOutward(const Mesh& m, const Vector3& inside, const std::string& what) {

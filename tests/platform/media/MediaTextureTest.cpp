@@ -188,6 +188,47 @@ TEST_F(MediaTexture, PixelAccessIsBoundsCheckedAndVersioned) {
     EXPECT_TRUE(ErrorLogged("out of range"));
 }
 
+TEST_F(MediaTexture, AMarkedTextureGivesItsPixelsBackAtUploadButKeepsItsSize) {
+    auto marked = std::make_shared<Texture>(4, 2, Color32(1, 2, 3, 4));
+    Texture plain(4, 2, Color32(1, 2, 3, 4));
+    marked->MarkNoLongerReadable();
+    EXPECT_TRUE(marked->isReadable()) << "nothing goes before an upload (headless runs never upload)";
+    EXPECT_EQ(marked->GetPixel(3, 1), Color32(1, 2, 3, 4));
+
+    const uint64_t version = marked->version();
+    marked->MarkUploaded();
+    plain.MarkUploaded();
+    EXPECT_TRUE(plain.isReadable());
+    EXPECT_EQ(plain.pixels().size(), 8u);
+    EXPECT_TRUE(plain.SetPixel(0, 0, Color32(9, 9, 9, 9)));
+
+    ASSERT_FALSE(marked->isReadable());
+    EXPECT_EQ(marked->width(), 4);
+    EXPECT_EQ(marked->height(), 2);
+    EXPECT_FALSE(marked->empty()) << "still drawn: the renderer has it";
+    EXPECT_EQ(marked->version(), version);
+    EXPECT_FALSE(marked->dirty());
+
+    Log::ClearCapture();
+    EXPECT_EQ(marked->pixels().capacity(), 0u);
+    EXPECT_TRUE(marked->bytes().empty());
+    EXPECT_EQ(marked->GetPixel(0, 0), Color32(0, 0, 0, 0));
+    EXPECT_FALSE(marked->SetPixel(0, 0, Color32(9, 9, 9, 9)));
+    const std::vector<Color32> eight(8, Color32(7, 7, 7, 7));
+    EXPECT_FALSE(marked->SetPixels(eight));
+    EXPECT_FALSE(marked->Resize(2, 2));
+    marked->Fill(Color32(5, 5, 5, 5));
+    EXPECT_EQ(marked->version(), version) << "edits of a freed texture are refused";
+    EXPECT_EQ(marked->width(), 4);
+    ASSERT_EQ(Log::Captured().size(), 1u) << "one error for the texture, not one per pixel";
+    EXPECT_EQ(Log::Captured()[0].level, LogLevel::Error);
+
+    // A sprite made over it afterwards still sees the whole picture.
+    const Sprite sprite(marked);
+    EXPECT_EQ(sprite.rect().width, 4.0f);
+    EXPECT_EQ(sprite.rect().height, 2.0f);
+}
+
 TEST_F(MediaTexture, SpriteClampsItsRectPivotAndScale) {
     auto tex = std::make_shared<Texture>(64, 32);
     Sprite fine(tex, Rect(16, 0, 16, 16), {0.5f, 0.0f}, 32.0f);

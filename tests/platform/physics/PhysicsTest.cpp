@@ -3,6 +3,9 @@
 #include "platform/physics/PhysicsTestSupport.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Physics.h"
+#include "platform/media/MeshBuilder.h"
+#include "platform/media/MeshFilter.h"
+#include "platform/physics/MeshCollider.h"
 
 namespace rs::test {
 namespace {
@@ -116,6 +119,50 @@ TEST_F(PhysicsTest, ContactsComeOnceAndCarryTheOtherObjectsTag) {
     Steps(2);
     EXPECT_EQ(ballProbe->Count("part:Ground"), 1);
     EXPECT_EQ(groundProbe->Count("part:Ball"), 1);
+}
+
+TEST_F(PhysicsTest, AMeshColliderKeepsItsMeshReadableThroughUploads) {
+    // Marked by its maker by mistake, in both orders: the collider's own mesh, and its object's.
+    auto own = MeshBuilder::Box({10, 1, 10});
+    own->MarkNoLongerReadable();
+    auto* slab = GameObject::Create("Slab");
+    slab->AddComponent<MeshCollider>()->sharedMesh = own;
+    auto shown = MeshBuilder::Box({10, 1, 10});
+    auto* floor = GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, 0, 40});
+    floor->AddComponent<MeshFilter>()->SetSharedMesh(shown);
+    floor->AddComponent<MeshCollider>();
+    shown->MarkNoLongerReadable();
+    Steps(1);
+    own->MarkUploaded();
+    shown->MarkUploaded();
+    EXPECT_TRUE(own->isReadable());
+    EXPECT_TRUE(shown->isReadable());
+
+    // A rebuild after the upload reads the vertices again: x = 8 lies only inside the doubled slab.
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({8, 5, 0}, Vector3::down(), hit));
+    for (GameObject* o : {slab, floor}) {
+        o->transform()->SetLocalScale({2, 1, 2});
+        o->GetComponent<MeshCollider>()->Refresh();
+    }
+    Steps(1);
+    EXPECT_TRUE(Physics::Raycast({8, 5, 0}, Vector3::down(), hit));
+    EXPECT_TRUE(Physics::Raycast({8, 5, 40}, Vector3::down(), hit));
+
+    // A mesh already freed when a collider first sees it: an error and no shape, no crash.
+    auto freed = MeshBuilder::Box({1, 1, 1});
+    freed->MarkNoLongerReadable();
+    freed->MarkUploaded();
+    auto* late = GameObject::Create("Late");
+    late->transform()->SetPosition({50, 0, 0});
+    late->AddComponent<MeshCollider>()->sharedMesh = freed;
+    Log::ClearCapture();
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({50, 5, 0}, Vector3::down(), hit));
+    bool named = false;
+    for (const LogEntry& e : Log::Captured()) named |= e.level == LogLevel::Error && e.text.find("Late") != std::string::npos;
+    EXPECT_TRUE(named);
 }
 
 TEST_F(PhysicsTest, RayHitsTheFirstCollider) {
