@@ -11,12 +11,20 @@
 #include "content/models/ComplexLayout.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelInfo.h"
+#include "platform/kits/MeshDamage.h"
+#include "platform/kits/PaintCanvas.h"
+#include "platform/kits/TextMeshLabel.h"
 #include "platform/kits/TrafficSystem.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Recorder.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/media/Material.h"
+#include "platform/media/MeshFilter.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/media/Texture.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/MemorySettingsStore.h"
@@ -153,6 +161,36 @@ TEST_F(GameSceneTest, ShownButtonsTakeAPlayersClickAndReachTheController) {
         clicks += entry.dump().find("ButtonClick") != std::string::npos;
     }
     EXPECT_EQ(clicks, 1 + 3 + 2 + 2);
+}
+
+// The complex's scenery is marked to give its arrays back once a window uploads it; nothing
+// that reads a mesh later (dents, paint, collision, labels) may be among it, and a headless
+// run, which uploads nothing, keeps every array.
+TEST_F(GameSceneTest, OnlySceneryIsMarkedAndHeadlessFreesNothing) {
+    LoadGame(1);
+    ASSERT_EQ(ClickAsPlayer(*GameObject::Find("Canvas/ObjectivePanel/Card/StartButton")), "");
+    Frames(30);
+    int marked = 0, vehicles = 0;
+    for (MeshFilter* filter : FindObjectsOfType<MeshFilter>(true)) {
+        GameObject& object = *filter->gameObject();
+        vehicles += object.GetComponent<MeshDamage>() != nullptr;
+        const auto& mesh = filter->sharedMesh();
+        if (!mesh) continue;
+        EXPECT_TRUE(mesh->isReadable()) << object.Path();
+        if (!mesh->markedNoLongerReadable()) continue;
+        ++marked;
+        EXPECT_FALSE(object.GetComponent<MeshDamage>() || object.GetComponent<PaintCanvas>() ||
+                     object.GetComponent<MeshCollider>() || object.GetComponent<TextMeshLabel>())
+            << object.Path() << " reads its mesh, yet it is marked";
+    }
+    EXPECT_GT(vehicles, 0) << "the player's car is there to be checked";
+    EXPECT_GT(marked, 100) << "the complex's scenery is marked";
+    for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>(true)) {
+        const auto& material = renderer->sharedMaterial();
+        if (material && material->mainTexture) {
+            EXPECT_TRUE(material->mainTexture->isReadable()) << renderer->gameObject()->Path();
+        }
+    }
 }
 
 TEST_F(GameSceneTest, EveryNamedSpotStandsOnDrivableGround) {

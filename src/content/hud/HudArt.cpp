@@ -75,6 +75,8 @@ std::shared_ptr<Sprite> Paint(const std::vector<Layer>& layers) {
                                             uint8_t(std::lround(a * 255.0f))));
         }
     }
+    // Only ever drawn: the pixels go once uploaded.
+    texture->MarkNoLongerReadable();
     return Sprite::Create(texture, Rect(0, 0, float(kSize), float(kSize)));
 }
 

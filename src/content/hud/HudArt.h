@@ -7,7 +7,8 @@ namespace rs {
 class Sprite;
 
 // The interface's icons, drawn once in code as smooth-edged pictures (white where the image's
-// colour should show, so one coin serves the chip and a star lights up by its tint).
+// colour should show, so one coin serves the chip and a star lights up by its tint). Only ever
+// drawn: their textures are marked no longer readable, freed on the CPU once uploaded.
 namespace hud::art {
 
 std::shared_ptr<Sprite> Coin();

@@ -81,6 +81,8 @@ std::shared_ptr<Texture> ArrowTexture() {
             if (cover > 0.0f) texture->SetPixel(x, y, Color32(255, 214, 40, uint8_t(std::lround(235.0f * cover))));
         }
     }
+    // The arrows move by the material's offset; the picture itself is only drawn.
+    texture->MarkNoLongerReadable();
     return texture;
 }
 

@@ -20,6 +20,8 @@ const std::shared_ptr<Material>& SharedMaterial() {
 void Show(GameObject* object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
     // Paint, paving and planes lying on the ground throw no shadow worth the shadow map's time.
     const bool flat = mesh && mesh->bounds().size().y <= kFlatHeight;
+    // Scenery is only ever drawn: its arrays go once the renderer has its copy.
+    if (mesh) mesh->MarkNoLongerReadable();
     object->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
     auto* renderer = object->AddComponent<MeshRenderer>();
     renderer->SetSharedMaterial(material ? std::move(material) : SharedMaterial());

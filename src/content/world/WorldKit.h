@@ -46,7 +46,9 @@ inline const Color leaves{0.25f, 0.58f, 0.28f, 1.0f};
 inline constexpr float kFlatHeight = 0.1f;
 
 const std::shared_ptr<Material>& SharedMaterial();
-// Draws `mesh` on `object` with the shared material (or `material` when given).
+// Draws `mesh` on `object` with the shared material (or `material` when given). The mesh is
+// scenery, never read on the CPU again: it is marked no longer readable, so its arrays are freed
+// once uploaded. Not for meshes something dents, paints, clones or collides with.
 void Show(GameObject* object, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material = nullptr);
 Quaternion Yaw(float degrees);
 Vector3 Ground(const ComplexLayout::Spot& spot);

@@ -93,6 +93,8 @@ std::shared_ptr<Texture> DrawPicture(AdNetwork network, int index) {
     texture->filterMode = FilterMode::Bilinear;
     texture->wrapMode = WrapMode::Clamp;
     texture->SetPixels(px);
+    // Adverts only show their pictures: the pixels go once uploaded.
+    texture->MarkNoLongerReadable();
     return texture;
 }
 
@@ -162,6 +164,7 @@ std::shared_ptr<Texture> AdCreative::AdChoicesLogo() {
             if (x >= 7 && x <= 9 && ((y >= 10 && y <= 17) || (y >= 6 && y <= 7))) logo->SetPixel(x, y, Color32(255, 255, 255));
         }
     }
+    logo->MarkNoLongerReadable();
     return logo;
 }
 

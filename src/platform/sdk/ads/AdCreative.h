@@ -26,7 +26,8 @@ struct AdCreative {
     int pictureIndex = -1;   // which of the network's pictures; negative: none
 
     // The picture, drawn when first asked for and shared while anything shows it: a loaded
-    // advert that is never shown costs no image. Null for a creative without one.
+    // advert that is never shown costs no image. Null for a creative without one. Marked no
+    // longer readable: once drawn in a window its pixels are freed (size and name stay).
     std::shared_ptr<Texture> Picture() const;
 
     // Creative `index` of the configured list (wrapping round), its picture tinted for the
@@ -36,7 +37,7 @@ struct AdCreative {
     // that shape are skipped with an error line, and an empty list keeps the built-in one.
     static void Configure(const nlohmann::json& list);
     static int count();
-    // The small AdChoices mark a native advert carries.
+    // The small AdChoices mark a native advert carries; no longer readable, as the pictures.
     static std::shared_ptr<Texture> AdChoicesLogo();
     static void Reset();
 };
