@@ -9,6 +9,8 @@
 #include "game/gameplay/LevelInfo.h"
 #include "platform/kits/MeshDamage.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/media/Mesh.h"
+#include "platform/media/MeshFilter.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/PhysicsTestSupport.h"
 
@@ -61,6 +63,26 @@ TEST_F(TemplateTest, EveryVehicleTemplateIsADrivableCar) {
         Destroy(car);
         Steps(1);
     }
+}
+
+TEST_F(TemplateTest, AVehicleTemplateSharesOneBodyAndADentStaysWithItsCar) {
+    const ObjectTemplate car = MakeVehicleTemplate(ShippedVehicles().front());
+    GameObject* a = car.Instantiate({0.0f, 0.1f, 0.0f}, Quaternion::identity());
+    GameObject* b = car.Instantiate({5.0f, 0.1f, 0.0f}, Quaternion::identity());
+    ASSERT_TRUE(a && b);
+    const std::shared_ptr<Mesh> shared = a->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_TRUE(shared && shared->vertexCount() > 0);
+    EXPECT_EQ(b->GetComponent<MeshFilter>()->sharedMesh(), shared) << "built once, at the first instance";
+    const std::vector<Vector3> original = shared->vertices();
+
+    a->GetComponent<MeshDamage>()->ApplyImpact(a->transform()->position() + Vector3(0.0f, 0.6f, 2.0f), 30.0f);
+    EXPECT_NE(a->GetComponent<MeshFilter>()->sharedMesh(), shared);
+    EXPECT_EQ(shared->vertices(), original) << "the dent is the first car's own";
+    const ObjectTemplate model = MakeVehicleModelTemplate(ShippedVehicles().front());
+    GameObject* c = model.Instantiate();
+    GameObject* d = model.Instantiate();
+    ASSERT_TRUE(c && d);
+    EXPECT_EQ(c->GetComponent<MeshFilter>()->sharedMesh(), d->GetComponent<MeshFilter>()->sharedMesh());
 }
 
 TEST_F(TemplateTest, LevelTemplatesCarryTheirDataAndTheirTriggers) {

@@ -119,15 +119,24 @@ void BuildPlayerCar(GameObject& root, const VehicleData& vehicle, const std::sha
     AddGameplayScripts(root);
 }
 
+// A scene offers every shipped vehicle but shows one or two: each body is built at its
+// template's first instance and shared by the later ones.
+std::shared_ptr<std::shared_ptr<Mesh>> LazyBody() { return std::make_shared<std::shared_ptr<Mesh>>(); }
+
+const std::shared_ptr<Mesh>& BodyOf(std::shared_ptr<Mesh>& slot, const VehicleData& vehicle) {
+    if (!slot) slot = VehicleBodyMesh(vehicle);
+    return slot;
+}
+
 } // namespace
 
 void AddGameplayScripts(GameObject& car) { car.AddComponent<CarController>(); }
 
 ObjectTemplate MakeVehicleTemplate(const VehicleData& vehicle, const VehicleOverlayMaterials& overlays) {
     // Built once per template; MeshDamage dents a private copy, so sharing is safe.
-    std::shared_ptr<Mesh> body = VehicleBodyMesh(vehicle);
+    auto body = LazyBody();
     return ObjectTemplate(vehicle.name, [vehicle, overlays, body](GameObject& root) {
-        BuildPlayerCar(root, vehicle, body, overlays);
+        BuildPlayerCar(root, vehicle, BodyOf(*body, vehicle), overlays);
     });
 }
 
@@ -138,10 +147,10 @@ std::vector<ObjectTemplate> VehicleTemplates(const VehicleOverlayMaterials& over
 }
 
 ObjectTemplate MakeVehicleModelTemplate(const VehicleData& vehicle) {
-    std::shared_ptr<Mesh> body = VehicleBodyMesh(vehicle);
+    auto body = LazyBody();
     return ObjectTemplate(vehicle.name, [vehicle, body](GameObject& root) {
         root.SetName(vehicle.name);
-        BuildModel(root, vehicle, body);
+        BuildModel(root, vehicle, BodyOf(*body, vehicle));
     });
 }
 
