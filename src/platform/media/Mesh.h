@@ -22,9 +22,10 @@ namespace rs {
 // copied it, its arrays are freed (as an engine's "upload and mark no longer readable"). Name,
 // counts, bounds and version stay, so culling, shadows and the scene signature carry on. After
 // that, reading an array logs an error (once) and sees it empty, and every edit is refused with
-// an error; Clear() and CopyFrom() replace the whole mesh and make it readable again. Headless
-// runs upload nothing, so they free nothing. A MeshCollider keeps its mesh readable; meshes
-// that are dented, painted, cloned or merged must not be marked.
+// an error; Clear() and CopyFrom() replace the whole mesh and make it readable again (the mark
+// stays, so it is freed again at its next upload). Headless runs upload nothing, so they free
+// nothing. A MeshCollider keeps its mesh readable; meshes that are dented, painted, cloned or
+// merged must not be marked.
 class Mesh {
 public:
     std::string name;
