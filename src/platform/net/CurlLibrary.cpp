@@ -20,7 +20,7 @@ bool Find(void* handle, const char* name, F& slot, std::string& missing) {
 
 } // namespace
 
-const CurlLibrary* CurlLibrary::Open(std::initializer_list<const char*> names, std::string& error) {
+std::unique_ptr<CurlLibrary> CurlLibrary::Open(std::initializer_list<const char*> names, std::string& error) {
     error.clear();
     for (const char* name : names) {
         void* handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
@@ -53,8 +53,8 @@ const CurlLibrary* CurlLibrary::Open(std::initializer_list<const char*> names, s
             dlclose(handle);
             continue;
         }
-        // Kept loaded for good: curl's TLS libraries do not all survive being unloaded.
-        return lib.release();
+        // The handle is kept for good: curl's TLS libraries do not all survive being unloaded.
+        return lib;
     }
     return nullptr;
 }
@@ -65,7 +65,7 @@ const CurlLibrary* CurlLibrary::Get() {
     std::call_once(once, [] {
         std::string error;
         // The OpenSSL build first (what we build against), else Debian's GnuTLS one: same ABI.
-        const CurlLibrary* lib = Open({"libcurl.so.4", "libcurl-gnutls.so.4"}, error);
+        std::unique_ptr<CurlLibrary> lib = Open({"libcurl.so.4", "libcurl-gnutls.so.4"}, error);
         if (!lib) {
             Log::Error("Network: libcurl could not be loaded (", error, "); web requests fail");
             return;
@@ -74,7 +74,8 @@ const CurlLibrary* CurlLibrary::Get() {
             Log::Error("Network: libcurl did not initialise; web requests fail");
             return;
         }
-        library = lib;
+        // Never freed: the web client still calls into curl while statics are destroyed at exit.
+        library = lib.release();
     });
     return library;
 }

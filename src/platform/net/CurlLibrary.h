@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 namespace rs {
@@ -32,8 +34,8 @@ struct CurlLibrary {
     static const CurlLibrary* Get();
 
     // Opens the first of `names` that loads and has every entry point; null with the reason in
-    // `error` otherwise. The library stays loaded for the life of the process.
-    static const CurlLibrary* Open(std::initializer_list<const char*> names, std::string& error);
+    // `error` otherwise. The shared library stays loaded for the life of the process.
+    static std::unique_ptr<CurlLibrary> Open(std::initializer_list<const char*> names, std::string& error);
 };
 
 } // namespace rs

@@ -10,7 +10,7 @@ namespace {
 TEST(CurlLibrary, OpensTheFirstUsableCandidateAndSaysWhyOthersFailed) {
     std::string error;
     // Not there, then there but not curl (libc has none of its entry points), then curl.
-    const CurlLibrary* lib = CurlLibrary::Open({"libroadside-no-such-curl.so.9", "libc.so.6", "libcurl.so.4"}, error);
+    const auto lib = CurlLibrary::Open({"libroadside-no-such-curl.so.9", "libc.so.6", "libcurl.so.4"}, error);
     ASSERT_NE(lib, nullptr) << error;
     EXPECT_NE(lib->easy_init, nullptr);
     EXPECT_NE(lib->multi_wakeup, nullptr);
