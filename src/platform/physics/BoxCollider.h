@@ -14,7 +14,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
-    ShapeKey shapeKey() const override { return {size.x, size.y, size.z}; }
+    ShapeKey shapeKey() const override { return {size.x, size.y, size.z, center.x, center.y, center.z}; }
 };
 
 } // namespace rs

@@ -17,7 +17,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
-    ShapeKey shapeKey() const override { return {radius, height, float(direction)}; }
+    ShapeKey shapeKey() const override { return {radius, height, float(direction), center.x, center.y, center.z}; }
 };
 
 } // namespace rs

@@ -56,7 +56,9 @@ protected:
     // body, where only convex shapes work.
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) const = 0;
     virtual Vector3 shapeCenter() const { return Vector3::zero(); }
-    // Numbers that decide the shape; when they change the shape is rebuilt before the next step.
+    // Numbers that decide the shape, the centre included (in a body's compound it places the
+    // shape); when they change, or the object's scale does, the shape is rebuilt before the next
+    // step, in place, so overlaps carry on.
     using ShapeKey = std::array<float, 8>;
     virtual ShapeKey shapeKey() const = 0;
 

@@ -47,11 +47,41 @@ bool Near(const Quaternion& a, const Quaternion& b) { return std::fabs(Quaternio
 
 Vector3 AbsScale(const Vector3& s) { return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
 
-// A collider's pose in the world: its object's, moved by its centre.
+// An object's world position, rotation and lossy scale from one walk up the hierarchy, with the
+// same arithmetic as Transform's position(), rotation() and lossyScale(), which walk once each.
+void WorldPlacement(const Transform* t, Vector3& pos, Quaternion& rot, Vector3& scale) {
+    constexpr int deepest = 32;
+    const Transform* chain[deepest];
+    int n = 0;
+    for (const Transform* a = t; a && n < deepest; a = a->parent()) chain[n++] = a;
+    if (chain[n - 1]->parent()) {
+        pos = t->position();
+        rot = t->rotation();
+        scale = t->lossyScale();
+        return;
+    }
+    rot = chain[n - 1]->localRotation();
+    scale = chain[n - 1]->localScale();
+    for (int i = n - 2; i >= 0; --i) {
+        rot = rot * chain[i]->localRotation();
+        scale = Vector3::Scale(scale, chain[i]->localScale());
+    }
+    pos = t->localPosition();
+    for (int i = 1; i < n; ++i) {
+        pos = chain[i]->localRotation() * Vector3::Scale(chain[i]->localScale(), pos) + chain[i]->localPosition();
+    }
+}
+
+// A collider's pose in the world: its object's, moved by its centre; `scale` is the object's
+// lossy scale.
+void ColliderPose(const Collider& c, const Vector3& center, Vector3& pos, Quaternion& rot, Vector3& scale) {
+    WorldPlacement(c.transform(), pos, rot, scale);
+    pos = pos + rot * Vector3::Scale(center, scale);
+}
+
 void ColliderPose(const Collider& c, const Vector3& center, Vector3& pos, Quaternion& rot) {
-    Transform* t = c.transform();
-    rot = t->rotation();
-    pos = t->position() + rot * Vector3::Scale(center, t->lossyScale());
+    Vector3 scale;
+    ColliderPose(c, center, pos, rot, scale);
 }
 
 struct OverlapFilter final : btOverlapFilterCallback {
@@ -88,6 +118,8 @@ struct PhysicsWorld::Bullet {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     OverlapFilter filter;
     std::vector<btCollisionObject*> candidates;   // RaycastParallel's broadphase finds, kept for reuse
+    // Replaced shapes of compound children, kept until their bodies' compounds are rebuilt.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
 };
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
@@ -207,15 +239,19 @@ void PhysicsWorld::EnsureBuilt() {
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (c->bound_) {
-            const bool stale = c->body_ != OwnerBody(c) || c->boundTrigger_ != c->isTrigger ||
-                               c->boundKey_ != c->shapeKey() || !Near(c->boundScale_, AbsScale(c->transform()->lossyScale()));
-            if (stale) Unbind(c);
+            if (c->body_ != OwnerBody(c) || c->boundTrigger_ != c->isTrigger) {
+                Unbind(c);
+            } else if (const Vector3 scale = AbsScale(c->transform()->lossyScale());
+                       c->boundKey_ != c->shapeKey() || !Near(c->boundScale_, scale)) {
+                if (!Reshape(c, scale)) Unbind(c);
+            }
         }
         if (!c->bound_) Bind(c);
     }
     for (Rigidbody* b : bodies_) {
         if (b->compoundDirty_) RebuildCompound(b);
     }
+    bt_->retired.clear();
     --busy_;
     FlushPending();
 }
@@ -330,6 +366,42 @@ void PhysicsWorld::Bind(Collider* c) {
     o->forceActivationState(owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
 
+bool PhysicsWorld::Reshape(Collider* c, const Vector3& scale) {
+    if (!c->shape_) return false;
+    const bool onBody = !c->object_;   // a shape without an object of its own is part of its body's compound
+    std::unique_ptr<btCollisionShape> shape = c->BuildShape(scale, onBody);
+    if (!shape) return false;
+    c->boundKey_ = c->shapeKey();
+    c->boundScale_ = scale;
+    if (onBody) {
+        // The body's compound still points at the old shape until it is rebuilt.
+        bt_->retired.push_back(std::move(c->shape_));
+        c->shape_ = std::move(shape);
+        c->body_->compoundDirty_ = true;
+        return true;
+    }
+    btCollisionObject* o = c->object_.get();
+    o->setCollisionShape(shape.get());
+    if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+        // Bullet's pair algorithms were made for the old shape and go; the pairs stay, so an
+        // overlap carries on without an exit. Bodies touching it wake up to be tested again.
+        btOverlappingPairCache* cache = bt_->world.getPairCache();
+        btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphaseProxy* other = pairs[i].m_pProxy0 == proxy ? pairs[i].m_pProxy1
+                                       : pairs[i].m_pProxy1 == proxy ? pairs[i].m_pProxy0
+                                                                     : nullptr;
+            if (other) static_cast<btCollisionObject*>(other->m_clientObject)->activate();
+        }
+        cache->cleanProxyFromPairs(proxy, &bt_->dispatcher);
+    }
+    c->shape_ = std::move(shape);
+    ColliderPose(*c, c->shapeCenter(), c->lastPosition_, c->lastRotation_);
+    o->setWorldTransform(ToBt(c->lastPosition_, c->lastRotation_));
+    bt_->world.updateSingleAabb(o);
+    return true;
+}
+
 void PhysicsWorld::Unbind(Collider* c) {
     EndPairs(c->object_.get(), c);
     if (c->object_) {
@@ -355,8 +427,20 @@ void PhysicsWorld::Unbind(Collider* c) {
 
 // --- stepping ---------------------------------------------------------------------------------
 
+void PhysicsWorld::NoteChanges() {
+    for (Collider* c : colliders_) {
+        if (!c->bound_ || c->boundTrigger_ != c->isTrigger || c->boundKey_ != c->shapeKey()) {
+            dirty_ = true;
+        } else if (c->shape_ && !c->object_ && !Near(c->boundScale_, AbsScale(c->transform()->lossyScale()))) {
+            // A compound child; colliders with objects of their own are checked as they are posed.
+            dirty_ = true;
+        }
+    }
+}
+
 void PhysicsWorld::SyncTransforms() {
     ++busy_;
+    NoteChanges();
     EnsureBuilt();
     PushPoses(lastStep_);
     --busy_;
@@ -366,9 +450,17 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::PushPoses(float seconds) {
     for (Collider* c : colliders_) {
         if (!c->object_) continue;
-        Vector3 p;
+        Vector3 p, scale;
         Quaternion r;
-        ColliderPose(*c, c->shapeCenter(), p, r);
+        ColliderPose(*c, c->shapeCenter(), p, r, scale);
+        if (!Near(AbsScale(scale), c->boundScale_)) {
+            // Rescaled: a new shape in the new pose.
+            if (!Reshape(c, AbsScale(scale))) {
+                Unbind(c);
+                Bind(c);
+            }
+            continue;
+        }
         if (Near(p, c->lastPosition_) && Near(r, c->lastRotation_)) continue;
         c->lastPosition_ = p;
         c->lastRotation_ = r;
@@ -425,9 +517,7 @@ void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
     lastStep_ = seconds;
     ++busy_;
-    for (Collider* c : colliders_) {
-        if (!c->bound_ || c->boundTrigger_ != c->isTrigger || c->boundKey_ != c->shapeKey()) dirty_ = true;
-    }
+    NoteChanges();
     EnsureBuilt();
     PushPoses(seconds);
     bt_->world.stepSimulation(seconds, 0);

@@ -120,6 +120,11 @@ private:
 
     void Bind(Collider* c);
     void Unbind(Collider* c);
+    // A new shape for a bound collider whose size or scale changed, in place so its overlaps
+    // carry on; false when it cannot be (it has no shape, or gets none) and needs a rebind.
+    bool Reshape(Collider* c, const Vector3& scale);
+    // Marks the world for a rebuild when a collider's fields, or a compound child's scale, changed.
+    void NoteChanges();
     void RebuildCompound(Rigidbody* b);
     void CreateBody(Rigidbody* b);
     Rigidbody* OwnerBody(const Collider* c) const;

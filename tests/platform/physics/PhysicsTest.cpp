@@ -1,5 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
+
 #include "platform/physics/PhysicsTestSupport.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Physics.h"
@@ -144,7 +146,6 @@ TEST_F(PhysicsTest, AMeshColliderKeepsItsMeshReadableThroughUploads) {
     EXPECT_FALSE(Physics::Raycast({8, 5, 0}, Vector3::down(), hit));
     for (GameObject* o : {slab, floor}) {
         o->transform()->SetLocalScale({2, 1, 2});
-        o->GetComponent<MeshCollider>()->Refresh();
     }
     Steps(1);
     EXPECT_TRUE(Physics::Raycast({8, 5, 0}, Vector3::down(), hit));
@@ -163,6 +164,112 @@ TEST_F(PhysicsTest, AMeshColliderKeepsItsMeshReadableThroughUploads) {
     bool named = false;
     for (const LogEntry& e : Log::Captured()) named |= e.level == LogLevel::Error && e.text.find("Late") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+TEST_F(PhysicsTest, StaticCollidersFollowTheirTransformAndFieldsAtTheNextStep) {
+    // A 2 m block at the origin, changed after it was built; rays down find where it is now.
+    enum class Kind { Box, Mesh };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::function<void(GameObject&, GameObject& holder)> change;
+        Vector3 hitAt;    // a ray down here must find the top...
+        float top;        // ...at this height
+        Vector3 missAt;   // and one here must find nothing
+    } cases[] = {
+        {"scaled", Kind::Box, [](GameObject& o, GameObject&) { o.transform()->SetLocalScale({3, 2, 1}); },
+         {2.5f, 0, 0}, 2.0f, {3.5f, 0, 0}},
+        {"scaled through its parent", Kind::Box,
+         [](GameObject&, GameObject& h) { h.transform()->SetLocalScale({3, 2, 1}); }, {2.5f, 0, 0}, 2.0f, {0, 0, 1.5f}},
+        {"shrunk", Kind::Box, [](GameObject& o, GameObject&) { o.transform()->SetLocalScale({0.25f, 1, 1}); },
+         {0, 0, 0.9f}, 1.0f, {0.5f, 0, 0}},
+        {"resized", Kind::Box, [](GameObject& o, GameObject&) { o.GetComponent<BoxCollider>()->size = {6, 1, 2}; },
+         {2.5f, 0, 0}, 0.5f, {3.5f, 0, 0}},
+        {"recentred", Kind::Box,
+         [](GameObject& o, GameObject&) { o.GetComponent<BoxCollider>()->center = {4, 0, 0}; }, {4.5f, 0, 0}, 1.0f,
+         {0, 0, 0}},
+        {"moved", Kind::Box, [](GameObject& o, GameObject&) { o.transform()->SetPosition({0, 0, 10}); },
+         {0, 0, 10.5f}, 1.0f, {0, 0, 0}},
+        {"turned", Kind::Box,
+         [](GameObject& o, GameObject&) {
+             o.GetComponent<BoxCollider>()->size = {6, 2, 1};
+             o.transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+         },
+         {0, 0, 2.5f}, 1.0f, {2.5f, 0, 0}},
+        {"mesh scaled", Kind::Mesh, [](GameObject& o, GameObject&) { o.transform()->SetLocalScale({3, 2, 1}); },
+         {2.5f, 0, 0}, 2.0f, {3.5f, 0, 0}},
+        {"mesh scaled through its parent", Kind::Mesh,
+         [](GameObject&, GameObject& h) { h.transform()->SetLocalScale({3, 2, 1}); }, {2.5f, 0, 0}, 2.0f,
+         {0, 0, 1.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* holder = GameObject::Create("Holder");
+        auto* o = GameObject::Create("Block", holder->transform());
+        if (c.kind == Kind::Box) {
+            o->AddComponent<BoxCollider>()->size = {2, 2, 2};
+        } else {
+            o->AddComponent<MeshFilter>()->SetSharedMesh(MeshBuilder::Box({2, 2, 2}));
+            o->AddComponent<MeshCollider>();
+        }
+        Steps(2);
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit) && std::fabs(hit.point.y - 1.0f) < 1e-3f);
+        c.change(*o, *holder);
+        Steps(1);
+        hit = {};
+        EXPECT_TRUE(Physics::Raycast(c.hitAt + Vector3(0, 10, 0), Vector3::down(), hit));
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast(c.missAt + Vector3(0, 10, 0), Vector3::down(), hit));
+        Destroy(holder);
+        Steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, ResizingGeometryKeepsItsOverlapsUntilTheyReallyEnd) {
+    // A ball resting on a floor inside a zone; both grow around it, then the zone shrinks away.
+    GameObject* floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(4, 1, 4));
+    GameObject* zone = Box("Zone", Vector3(0, 0.5f, 0), Vector3(2, 2, 2), true);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
+    auto* probe = ball->gameObject()->AddComponent<ContactProbe>();
+    Steps(30);
+    const auto counts = [&] {
+        return std::vector<int>{probe->Count("enter:Zone"), probe->Count("exit:Zone"), probe->Count("hit:Floor"),
+                                probe->Count("part:Floor")};
+    };
+    ASSERT_EQ(counts(), (std::vector<int>{1, 0, 1, 0}));
+    floor->transform()->SetLocalScale({3, 1, 3});
+    zone->transform()->SetLocalScale({2, 1.5f, 2});
+    Steps(10);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 0, 1, 0})) << ::testing::PrintToString(probe->log);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 10, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->name(), "Floor");
+    zone->transform()->SetPosition({0, 3, 0});
+    zone->transform()->SetLocalScale({1, 0.5f, 1});
+    Steps(2);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST_F(PhysicsTest, ABodysChildColliderFollowsItsScaleAndCentre) {
+    auto* car = GameObject::Create("Car");
+    car->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* shell = GameObject::Create("Shell", car->transform());
+    shell->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    Steps(2);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({2.5f, 10, 0}, Vector3::down(), hit));
+    car->transform()->SetLocalScale({3, 2, 1});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({2.5f, 10, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+    EXPECT_EQ(hit.collider->name(), "Shell");
+    shell->GetComponent<BoxCollider>()->center = {0, 0, 2};   // 2 m forward, scaled to 2 m
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 10, -0.5f}, Vector3::down(), hit));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 2.5f}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->name(), "Shell");
 }
 
 TEST_F(PhysicsTest, RayHitsTheFirstCollider) {
