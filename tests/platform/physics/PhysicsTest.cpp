@@ -227,12 +227,13 @@ TEST_F(PhysicsTest, StaticCollidersFollowTheirTransformAndFieldsAtTheNextStep) {
 }
 
 TEST_F(PhysicsTest, ResizingGeometryKeepsItsOverlapsUntilTheyReallyEnd) {
-    // A ball resting on a floor inside a zone; both grow around it, then the zone shrinks away.
+    // A ball asleep on a floor inside a zone; both grow around it, then the zone shrinks away.
     GameObject* floor = Box("Floor", Vector3(0, -0.5f, 0), Vector3(4, 1, 4));
     GameObject* zone = Box("Zone", Vector3(0, 0.5f, 0), Vector3(2, 2, 2), true);
     Rigidbody* ball = Ball("Ball", Vector3(0, 0.5f, 0));
     auto* probe = ball->gameObject()->AddComponent<ContactProbe>();
-    Steps(30);
+    Steps(150);   // long enough for the ball to fall asleep
+    ASSERT_TRUE(ball->IsSleeping());
     const auto counts = [&] {
         return std::vector<int>{probe->Count("enter:Zone"), probe->Count("exit:Zone"), probe->Count("hit:Floor"),
                                 probe->Count("part:Floor")};
