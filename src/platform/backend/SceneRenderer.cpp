@@ -683,7 +683,9 @@ void SceneRenderer::WarmUp() {
     // given state. A small box through the passes every level uses moves that work here, off
     // the first real frame; the picture is cleared before anything is shown.
     const auto box = MeshBuilder::Box({1, 1, 1});
+    // Filtered as the guide arrows are (the driver's code depends on the texture's filter too).
     const auto texture = std::make_shared<Texture>(2, 2, Color32(255, 255, 255, 255));
+    texture->filterMode = FilterMode::Bilinear;
     const GpuCache::GpuMesh* mesh = cache_.MeshFor(box);
     const unsigned tex = cache_.TextureFor(texture);
     if (!mesh) return;
