@@ -136,6 +136,9 @@ bool GlProgram::Build(std::string_view name, std::string_view vertex, std::strin
     glAttachShader(program, fs);
     if (cache.enabled()) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
+    // Detached, the shaders (and the compiler's copy of them) go now rather than with the program.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
