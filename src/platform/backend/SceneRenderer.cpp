@@ -63,8 +63,11 @@ void main() {
 )";
 
 // Built once per variant, with SHADOW_TAPS 0, 1 or 4 (each tap is a filtered 2x2 comparison)
-// and TEXTURED 0 or 1 defined in front: most of the complex is vertex-coloured and untextured,
-// and on a software rasteriser every sample is paid for on every pixel.
+// defined in front. Textured and plain surfaces share it (each program the driver links costs
+// about a megabyte), and plain ones pay nothing for the texture: they draw with one the driver
+// knows reads as white, and its code for them leaves the read out (see the SceneRenderer
+// constructor). A branch or a loop on a uniform would not do: llvmpipe shades a branch both ways
+// and a loop's first turn for every pixel.
 constexpr const char* litFragment = R"(
 in vec2 vDiffuse;
 in vec2 vUv;
@@ -72,10 +75,10 @@ in vec4 vColor;
 in vec3 vWorld;
 in vec4 vLight;
 uniform vec4 uColor;
-#if TEXTURED
 uniform sampler2D uTexture;
-uniform float uCutout;
-#endif
+// Reads 1 for a cut-out and 0 for anything else, known the same way: the edge below is left out
+// of the code for everything but cut-outs.
+uniform sampler2D uCutout;
 #if SHADOW_TAPS > 0
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
@@ -122,12 +125,12 @@ float Lit(float diffuse) {
 
 void main() {
     vec4 albedo = vColor * uColor;
-#if TEXTURED
     albedo *= texture(uTexture, vUv);
     // A cut-out's edge is where its alpha crosses one half, one pixel wide however far the
-    // texture is stretched: neither a staircase of texels up close nor a blur.
-    if (uCutout > 0.5) albedo.a = clamp((albedo.a - 0.5) / max(fwidth(albedo.a), 1e-4) + 0.5, 0.0, 1.0);
-#endif
+    // texture is stretched: neither a staircase of texels up close nor a blur. A select, not a
+    // branch: the derivative is taken everywhere, as it must be.
+    float edge = clamp((albedo.a - 0.5) / max(fwidth(albedo.a), 1e-4) + 0.5, 0.0, 1.0);
+    albedo.a = texture(uCutout, vec2(0.5)).r > 0.5 ? edge : albedo.a;
     float diffuse = gl_FrontFacing ? vDiffuse.x : vDiffuse.y;
     vec3 light = uAmbient + uLightColor * diffuse * Lit(diffuse);
     vec3 rgb = albedo.rgb * light;
@@ -151,8 +154,9 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Glyphs of text standing in the world, coloured, their coverage read from the font atlas.
-constexpr const char* labelVertex = R"(
+// Glyphs of text standing in the world and particles: one program for both, their quads laid
+// out alike (position, colour, then two floats: the glyph's uv or the particle's corner).
+constexpr const char* spriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
@@ -166,39 +170,18 @@ void main() {
 }
 )";
 
-constexpr const char* labelFragment = R"(
+// Text reads its coverage from the font atlas, a particle fades towards its rim. Particles draw
+// with the texture known to read as white and text with the switch known to read 0 (see the lit
+// shader), so neither pays for the other's part.
+constexpr const char* spriteFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uAtlas;
+uniform sampler2D uSoft;
 out vec4 fragColor;
 void main() {
     float a = vColor.a * texture(uAtlas, vUv).r;
-    if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, a);
-}
-)";
-
-constexpr const char* particleVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aCorner;
-uniform mat4 uViewProj;
-out vec4 vColor;
-out vec2 vCorner;
-void main() {
-    vColor = aColor;
-    vCorner = aCorner;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* particleFragment = R"(
-in vec4 vColor;
-in vec2 vCorner;
-out vec4 fragColor;
-void main() {
-    float r = length(vCorner);
-    float a = vColor.a * (1.0 - smoothstep(0.6, 1.0, r));
+    a *= texture(uSoft, vec2(0.5)).r > 0.5 ? 1.0 - smoothstep(0.6, 1.0, length(vUv)) : 1.0;
     if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, a);
 }
@@ -232,6 +215,24 @@ struct SceneRenderer::Item {
 };
 
 SceneRenderer::SceneRenderer(bool gles) : gles_(gles) {
+    // One texel each, black and white, which read as 0 and 1 by their swizzle too: a software
+    // rasteriser builds a program's code for the textures bound as well, sees from the swizzle
+    // what they read, and leaves out the read and all that only it feeds. The texel agrees, for
+    // a driver that does not.
+    for (const bool on : {false, true}) {
+        const uint8_t v = on ? 255 : 0;
+        const uint8_t texel[4] = {v, v, v, v};
+        unsigned& tex = switches_[on ? 1 : 0];
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        for (GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
+            glTexParameteri(GL_TEXTURE_2D, channel, on ? GL_ONE : GL_ZERO);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -253,7 +254,7 @@ bool SceneRenderer::Build() {
     // shows at once.
     // Particles and 3D text are built when a scene first shows some: each program the driver
     // links costs about a megabyte.
-    ok_ = Lit(ShadowFor(QualitySettings::GetQualityLevel()).taps, false) && depth_.Build("depth", depthVertex, depthFragment, gles_);
+    ok_ = Lit(ShadowFor(QualitySettings::GetQualityLevel()).taps) && depth_.Build("depth", depthVertex, depthFragment, gles_);
     if (!ok_) Log::Error("Renderer: the world's shaders did not build on this driver; only the interface is drawn");
     return ok_;
 }
@@ -266,6 +267,7 @@ SceneRenderer::~SceneRenderer() {
     if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
+    glDeleteTextures(2, switches_.data());
 }
 
 SceneRenderer::ShadowSettings SceneRenderer::ShadowFor(int qualityLevel) {
@@ -277,13 +279,11 @@ SceneRenderer::ShadowSettings SceneRenderer::ShadowFor(int qualityLevel) {
 
 int SceneRenderer::ShadowPairs(int taps) { return taps == 4 ? 2 : 1; }
 
-SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
-    const int index = (taps == 0 ? 0 : taps == 1 ? 1 : 2) * 2 + (textured ? 1 : 0);
-    auto& slot = lit_[std::size_t(index)];
+SceneRenderer::LitVariant* SceneRenderer::Lit(int taps) {
+    auto& slot = lit_[std::size_t(taps == 0 ? 0 : taps == 1 ? 1 : 2)];
     if (slot) return slot->program.id() ? slot.get() : nullptr;
     slot = std::make_unique<LitVariant>();
-    const std::string defines =
-        "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n";
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(taps) + "\n";
     if (!slot->program.Build("lit", litVertex, defines + litFragment, gles_)) return nullptr;
     LitVariant& v = *slot;
     const GlProgram& p = v.program;
@@ -292,11 +292,11 @@ SceneRenderer::LitVariant* SceneRenderer::Lit(int taps, bool textured) {
     v.shadowTexel = p.Uniform("uShadowTexel"), v.towardLight = p.Uniform("uTowardLight");
     v.lightColor = p.Uniform("uLightColor"), v.ambient = p.Uniform("uAmbient");
     v.cameraPosition = p.Uniform("uCameraPosition"), v.fog = p.Uniform("uFog");
-    v.cutout = textured ? p.Uniform("uCutout") : -1;
     v.normalOffset = p.Uniform("uShadowNormalOffset");
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
+    glUniform1i(p.Uniform("uCutout"), 2);
     // How many turns the lookup loop may take (see the shader); none for a thing outside the map.
     v.pairsAt = p.Uniform("uShadowPairs");
     v.pairs = ShadowPairs(taps);
@@ -587,19 +587,32 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     // picture for none of the cost.
     const Frustum shadowVolume(lightViewProj);
 
+    // Plain surfaces draw with the texture that reads as white (see the constructor).
+    const unsigned white = switches_[1];
+    glBindTexture(GL_TEXTURE_2D, white);
+    unsigned unit0 = white;
+    switchOn_ = -1;
+    SetSwitch(false);
     auto drawItem = [&](const Item& it) {
         const Material* mat = it.material;
+        // Binds it, on unit 0.
         const unsigned tex = mat ? cache_.TextureFor(mat->mainTexture) : 0;
+        if (tex) {
+            unit0 = tex;
+        } else if (unit0 != white) {
+            glBindTexture(GL_TEXTURE_2D, unit0 = white);
+        }
         const bool shadowed = taps > 0 && it.renderer->receiveShadows && shadowVolume.Intersects(it.bounds);
-        // One program for the shadowed and the unshadowed: its lookup loop takes no turn for
-        // the latter (each program the driver links costs about a megabyte).
-        LitVariant* v = Lit(taps, tex != 0);
+        // One program for the shadowed and the unshadowed, the textured and the plain (each
+        // program the driver links costs about a megabyte).
+        LitVariant* v = Lit(taps);
         if (!v) return;
         use(v);
         if (taps > 0) {
             const int pairs = shadowed ? ShadowPairs(taps) : 0;
             if (v->pairs != pairs) glUniform1i(v->pairsAt, v->pairs = pairs);
         }
+        SetSwitch(tex && mat->shader == ShaderKind::Cutout);
         SetMatrix(v->model, it.model);
         // Inverse transpose of the upper 3x3, for normals under non-uniform scale.
         const Matrix4x4 n = it.model.inverse().transpose();
@@ -610,8 +623,6 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         const Vector2 scale = mat ? mat->mainTextureScale : Vector2::one();
         const Vector2 offset = mat ? mat->mainTextureOffset : Vector2::zero();
         glUniform4f(v->uv, scale.x, scale.y, offset.x, offset.y);
-        if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-        if (v->cutout >= 0) glUniform1f(v->cutout, mat && mat->shader == ShaderKind::Cutout ? 1.0f : 0.0f);
         // A mirrored transform turns the winding over.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(it.mesh->vao);
@@ -677,6 +688,14 @@ void SceneRenderer::BindShadowMap() {
     glActiveTexture(GL_TEXTURE0);
 }
 
+void SceneRenderer::SetSwitch(bool on) {
+    if (switchOn_ == int(on)) return;
+    switchOn_ = int(on);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, switches_[on ? 1 : 0]);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void SceneRenderer::WarmUp() {
     if (!Build()) return;
     // The driver builds its machine code for a program the first time it draws with it in a
@@ -715,7 +734,7 @@ void SceneRenderer::WarmUp() {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     BindShadowMap();
-    glBindTexture(GL_TEXTURE_2D, tex);
+    switchOn_ = -1;
     // What a level draws: solid untextured shapes, then blended overlays (dirt, soap) and the
     // textured guide arrows. Rarer variants (painted bodies, particles) build when first used.
     // In a multisampled picture the arrows are cut-outs drawn alpha-to-coverage instead.
@@ -736,9 +755,11 @@ void SceneRenderer::WarmUp() {
         }
         if (pass.coverage) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
         glDepthMask(pass.blend ? GL_FALSE : GL_TRUE);
-        LitVariant* v = Lit(shadow.taps, pass.textured);
+        LitVariant* v = Lit(shadow.taps);
         if (!v) continue;
         glUseProgram(v->program.id());
+        glBindTexture(GL_TEXTURE_2D, pass.textured ? tex : switches_[1]);
+        SetSwitch(pass.textured);
         SetMatrix(v->viewProj, viewProj);
         SetMatrix(v->model, model);
         glBindVertexArray(mesh->vao);
@@ -789,15 +810,14 @@ void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
             }
         }
     }
-    if (labelData_.empty() || !Ready(labels_, labelsTried_, "labels", labelVertex, labelFragment)) return;
+    if (labelData_.empty() || !Sprites()) return;
     const unsigned atlas = font_->Texture();   // uploads the glyphs just added
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    glUseProgram(labels_.id());
-    SetMatrix(labels_.Uniform("uViewProj"), viewProj);
-    glUniform1i(labels_.Uniform("uAtlas"), 0);
-    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(sprites_.id());
+    SetMatrix(spriteViewProj_, viewProj);
+    SetSwitch(false);
     glBindTexture(GL_TEXTURE_2D, atlas);
     // Same layout as particles: position, colour, then the two extra floats (here the uv).
     glBindVertexArray(particleVao_);
@@ -806,12 +826,19 @@ void SceneRenderer::DrawLabels(const Matrix4x4& viewProj) {
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(labelData_.size() / 9));
 }
 
-bool SceneRenderer::Ready(GlProgram& program, bool& tried, const char* name, const char* vertex, const char* fragment) {
-    if (!tried) {
-        tried = true;
-        if (!program.Build(name, vertex, fragment, gles_)) Log::Error("Renderer: the ", name, " shader did not build on this driver; none are drawn");
+bool SceneRenderer::Sprites() {
+    if (!spritesTried_) {
+        spritesTried_ = true;
+        if (sprites_.Build("sprites", spriteVertex, spriteFragment, gles_)) {
+            spriteViewProj_ = sprites_.Uniform("uViewProj");
+            glUseProgram(sprites_.id());
+            glUniform1i(sprites_.Uniform("uAtlas"), 0);
+            glUniform1i(sprites_.Uniform("uSoft"), 2);
+        } else {
+            Log::Error("Renderer: the shader of 3D text and particles did not build on this driver; neither is drawn");
+        }
     }
-    return program.id() != 0;
+    return sprites_.id() != 0;
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& right, const Vector3& up) {
@@ -833,10 +860,12 @@ void SceneRenderer::DrawParticles(const Matrix4x4& viewProj, const Vector3& righ
             }
         }
     }
-    if (particleData_.empty() || !Ready(particles_, particlesTried_, "particles", particleVertex, particleFragment)) return;
+    if (particleData_.empty() || !Sprites()) return;
     glDisable(GL_CULL_FACE);
-    glUseProgram(particles_.id());
-    SetMatrix(particles_.Uniform("uViewProj"), viewProj);
+    glUseProgram(sprites_.id());
+    SetMatrix(spriteViewProj_, viewProj);
+    SetSwitch(true);
+    glBindTexture(GL_TEXTURE_2D, switches_[1]);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleData_.size() * sizeof(float)), particleData_.data(), GL_STREAM_DRAW);

@@ -57,13 +57,13 @@ private:
         GlProgram program;
         int model = -1, normal = -1, color = -1, uv = -1, viewProj = -1, lightViewProj = -1, shadowTexel = -1;
         int towardLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, fog = -1;
-        int cutout = -1;   // textured variants: whether the alpha is a cut-out's
         int normalOffset = -1;
         int pairsAt = -1, pairs = -1;   // the shadow lookup's turns (see the shader), as last set
         long pass = -1;   // the camera pass its frame values were last set for
     };
-    // Null when that variant does not build on this driver.
-    LitVariant* Lit(int taps, bool textured);
+    // The lit program for shadow lookups of `taps` taps, which draws textured and plain things
+    // alike; null when it does not build on this driver.
+    LitVariant* Lit(int taps);
     // The turns of the shadow lookup loop for a variant of `taps` taps (see the shader).
     static int ShadowPairs(int taps);
     struct Sun {
@@ -81,19 +81,28 @@ private:
     void DrawCasters(const std::vector<const Item*>& casters, const Matrix4x4& lightViewProj);
     // The shadow map on texture unit 1 (a stand-in when there is none yet); unit 0 active after.
     void BindShadowMap();
+    // Binds the switch that reads 1 or 0 to unit 2; unit 0 active after.
+    void SetSwitch(bool on);
     void DrawParticles(const Matrix4x4& viewProj, const Vector3& camRight, const Vector3& camUp);
     void DrawLabels(const Matrix4x4& viewProj);
-    // Builds `program` the first time it is needed; whether it is there to draw with.
-    bool Ready(GlProgram& program, bool& tried, const char* name, const char* vertex, const char* fragment);
+    // Builds the program of 3D text and particles the first time it is needed; whether it is
+    // there to draw with.
+    bool Sprites();
 
     bool gles_;
     bool ok_ = false;
     bool built_ = false;
     GpuCache cache_;
-    std::array<std::unique_ptr<LitVariant>, 6> lit_;
+    std::array<std::unique_ptr<LitVariant>, 3> lit_;
     long pass_ = 0;
-    GlProgram depth_, particles_, labels_;
-    bool particlesTried_ = false, labelsTried_ = false;
+    GlProgram depth_, sprites_;
+    bool spritesTried_ = false;
+    int spriteViewProj_ = -1;
+    // Textures that read as 0 and as 1 (see the constructor): the one reading 1 is what plain
+    // surfaces and particles draw with; unit 2 holds the pass's switch (the lit shader's
+    // cut-out edge, the sprites' soft rim).
+    std::array<unsigned, 2> switches_{};
+    int switchOn_ = -1;   // which is bound to unit 2; -1: not known
     FontAtlas* font_ = nullptr;
     std::vector<float> labelData_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
