@@ -92,8 +92,9 @@ out vec4 fragColor;
 
 // The lookups sit in a loop whose length is a uniform (so the compiler cannot unroll it): a
 // software rasteriser shades a branch both ways, but leaves a loop once every pixel of the group
-// it shades together has left it. Faces turned from the sun and points outside the map then cost
-// no lookup at all, and the soft filter's second pair of taps is paid only near an edge.
+// it shades together has left it, so the soft filter's second pair of taps is paid only near an
+// edge. llvmpipe still shades the first turn for every pixel: faces turned from the sun and
+// points outside the map save no lookup on it.
 float Lit(float diffuse) {
 #if SHADOW_TAPS > 0
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;

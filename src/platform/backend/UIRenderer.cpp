@@ -50,8 +50,9 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uAlphaOnly;
-// 0 for plain-coloured batches, 1 otherwise. A loop rather than a branch: a software rasteriser
-// shades a branch both ways, but does not enter a loop of no turns.
+// 0 for plain-coloured batches, 1 otherwise: a driver that branches skips the read. llvmpipe
+// shades a branch both ways and a loop's first turn for every pixel, so there plain batches still
+// read white_.
 uniform int uFetches;
 out vec4 fragColor;
 void main() {
