@@ -175,15 +175,17 @@ private:
             return;
         }
         // The window has no depth buffer: the world goes through the raw picture on its way
-        // there. Any other destination (a screenshot's target) has one of its own.
-        if (destination == 0 && raw.Bind(w, h)) {
+        // there. Any other destination (a screenshot's target) has one of its own, and a world
+        // of background colour alone (the title card) needs none: it is only cleared.
+        const bool depthTested = destination == 0 && signature.drawsAnything();
+        if (depthTested && raw.Bind(w, h)) {
             scene.Draw(w, h);
             raw.Keep(now);
             ToWindow(destination);
             raw.CopyTo(destination);
             return;
         }
-        if (destination == 0 && !warnedNoDepth_) {
+        if (depthTested && !warnedNoDepth_) {
             warnedNoDepth_ = true;
             Log::Warning("Renderer: no offscreen picture for the world; drawing it without a depth test");
         }
