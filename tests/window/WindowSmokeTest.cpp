@@ -297,10 +297,17 @@ TEST(WindowSmoke, KeptProgramsDrawTheSamePictureAndDamagedOnesAreRebuilt) {
         ASSERT_EQ(p->width, compiled.width);
         ASSERT_EQ(p->height, compiled.height);
         // The software rasteriser's threads may round a few edge pixels by one level differently
-        // from run to run; a program gone wrong would be far off.
-        int worst = 0;
-        for (std::size_t i = 0; i < p->rgb.size(); ++i) worst = std::max(worst, std::abs(int(p->rgb[i]) - int(compiled.rgb[i])));
-        EXPECT_LE(worst, 2) << "the same frame draws the same picture from kept programs";
+        // from run to run, and the window runs real-time frames until the first command comes,
+        // so on a slow start the sandbox's spinning box, sparks and clock have moved on a little
+        // (three seconds of it change 2 % of the picture); a program gone wrong is off
+        // everywhere it draws.
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < p->rgb.size(); i += 3) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(p->rgb[i + c]) - int(compiled.rgb[i + c])));
+            if (worst > 2) ++off;
+        }
+        EXPECT_LE(off, p->rgb.size() / 3 / 100) << "the same frame draws the same picture from kept programs";
     }
     EXPECT_EQ(kept(), files) << "no file more, none lost, no temporary left";
     EXPECT_EQ(ReadText(files[0]), first) << "the cut file is whole again";
