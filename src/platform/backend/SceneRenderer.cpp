@@ -266,6 +266,7 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (stillTex_) glDeleteTextures(1, &stillTex_);
     if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteTextures(2, switches_.data());
@@ -352,6 +353,12 @@ void SceneRenderer::Draw(int width, int height) {
     std::erase_if(cameras, [](Camera* c) { return !c->enabled(); });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+    // The first camera's shadow map is drawn before the picture is cleared, and the lit program
+    // is handed its textures before the clear too. On llvmpipe a clear waiting in the picture
+    // while a pass into another target is queued goes to the driver's threads as a pass of its
+    // own, and handing over a texture that a queued pass still draws waits for that pass.
+    const CameraShadows first = cameras.empty() ? CameraShadows{} : ShadowsFor(*cameras[0], items, sun);
+    if (first.drawn) HandOverLitTextures(ShadowFor(QualitySettings::GetQualityLevel()).taps);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     const Color sky = cameras.empty() ? RenderSettings::skyColor() : Color::black();
@@ -359,7 +366,8 @@ void SceneRenderer::Draw(int width, int height) {
     glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* c : cameras) DrawCamera(*c, items, sun, width, height);
+    for (std::size_t i = 0; i < cameras.size(); ++i)
+        DrawCamera(*cameras[i], items, sun, i == 0 ? first : ShadowsFor(*cameras[i], items, sun));
 
     // GPU copies of meshes and textures whose owners went away (scene loads).
     if (++frames_ % 60 == 0) cache_.Sweep();
@@ -529,16 +537,39 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     return true;
 }
 
-void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, int width, int height) {
+void SceneRenderer::HandOverLitTextures(int taps) {
+    LitVariant* v = Lit(taps);
+    if (!v) return;
+    if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
+    glUseProgram(v->program.id());
+    BindShadowMap();
+    glBindTexture(GL_TEXTURE_2D, switches_[1]);   // white, as the first plain surface has it
+    SetSwitch(false);
+    // A draw is what hands textures to the driver. With no vertex data bound, its three corners
+    // are one point: nothing is drawn.
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+SceneRenderer::CameraShadows SceneRenderer::ShadowsFor(const Camera& camera, const std::vector<Item>& items, const Sun& sun) {
+    CameraShadows s;
+    const Rect px = camera.pixelRect();
+    if (std::lround(px.width) <= 0 || std::lround(px.height) <= 0) return s;
+    const Transform* t = camera.transform();
+    s.drawn = RenderShadowMap(items, sun, t->position() + t->forward() * 20.0f, s.lightViewProj);
+    return s;
+}
+
+void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, const CameraShadows& cameraShadows) {
     const Rect px = camera.pixelRect();
     const GLint x = GLint(std::lround(px.x)), y = GLint(std::lround(px.y));
     const GLsizei w = GLsizei(std::lround(px.width)), h = GLsizei(std::lround(px.height));
     if (w <= 0 || h <= 0) return;
-    (void)width, (void)height;
 
     const Vector3 camPos = camera.transform()->position();
-    Matrix4x4 lightViewProj;
-    const bool shadows = RenderShadowMap(items, sun, camPos + camera.transform()->forward() * 20.0f, lightViewProj);
+    const Matrix4x4& lightViewProj = cameraShadows.lightViewProj;
+    const bool shadows = cameraShadows.drawn;
 
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);

@@ -72,7 +72,14 @@ private:
         bool shadows = true;
     };
     Sun FindSun();
-    void DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, int width, int height);
+    struct CameraShadows {
+        bool drawn = false;
+        Matrix4x4 lightViewProj;
+    };
+    // A draw of nothing with the lit program and the textures its first draw uses.
+    void HandOverLitTextures(int taps);
+    CameraShadows ShadowsFor(const Camera& camera, const std::vector<Item>& items, const Sun& sun);
+    void DrawCamera(Camera& camera, const std::vector<Item>& items, const Sun& sun, const CameraShadows& shadows);
     bool RenderShadowMap(const std::vector<Item>& items, const Sun& sun, const Vector3& focus, Matrix4x4& lightViewProj);
     void EnsureShadowTarget(int size);
     // A depth texture of `size` texels a side and a framebuffer drawing into it.
@@ -109,6 +116,7 @@ private:
     int shadowSize_ = 0;
     float shadowTexelWorld_ = 0;   // the map's texel, in metres
     unsigned particleVao_ = 0, particleVbo_ = 0;
+    unsigned emptyVao_ = 0;   // no vertex data: a draw whose corners are all one point
     std::vector<float> particleData_;
     int frames_ = 0;
     // Reused every frame.
