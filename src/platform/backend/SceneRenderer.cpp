@@ -591,8 +591,10 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    // Every variant used this pass gets the frame's values once, when first bound.
-    const int taps = shadows ? ShadowFor(QualitySettings::GetQualityLevel()).taps : 0;
+    // Every variant used this pass gets the frame's values once, when first bound. A frame
+    // without shadows at a level that has them (the showroom) draws with no taps rather than
+    // with a build of its own: the driver holds about a megabyte for each program it links.
+    const int taps = ShadowFor(QualitySettings::GetQualityLevel()).taps;
     const Color ambient = RenderSettings::ambientLight();
     const Color fog = RenderSettings::fogColor();
     const float fogDensity = RenderSettings::fog() ? RenderSettings::fogDensity() : 0.0f;
@@ -634,7 +636,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         } else if (unit0 != white) {
             glBindTexture(GL_TEXTURE_2D, unit0 = white);
         }
-        const bool shadowed = taps > 0 && it.renderer->receiveShadows && shadowVolume.Intersects(it.bounds);
+        const bool shadowed = shadows && taps > 0 && it.renderer->receiveShadows && shadowVolume.Intersects(it.bounds);
         // One program for the shadowed and the unshadowed, the textured and the plain (each
         // program the driver links costs about a megabyte).
         LitVariant* v = Lit(taps);
