@@ -25,12 +25,11 @@ constexpr float kClearanceCap = 6.0f;
 
 OccupancyGrid::OccupancyGrid(float halfExtent, float cellSize)
     : half_(halfExtent), cell_(cellSize), cells_(std::max(1, int(std::lround(2.0f * halfExtent / cellSize)))) {
-    raw_.assign(std::size_t(cells_) * std::size_t(cells_), 1);
-    blocked_ = raw_;
-    clearance_.assign(raw_.size(), 0.0f);
-    flowX_.assign(raw_.size(), 0.0f);
-    flowZ_.assign(raw_.size(), 0.0f);
-    paved_.assign(raw_.size(), 0);
+    const std::size_t n = std::size_t(cells_) * std::size_t(cells_);
+    flags_.assign(n, kRaw | kBlocked);
+    clearance_.assign(n, 0);
+    flowX_.assign(n, 0);
+    flowZ_.assign(n, 0);
 }
 
 void OccupancyGrid::CellOf(const Vector3& p, int& ix, int& iz) const {
@@ -59,7 +58,7 @@ void OccupancyGrid::Build(float inflateRadius) {
                 if (collider->bounds().min().y >= kCarHeight) continue;
                 obstacle = true;
             }
-            raw_[Index(ix, iz)] = (!ground || obstacle) ? 1 : 0;
+            flags_[Index(ix, iz)] = (!ground || obstacle) ? kRaw : 0;
         }
     }
     // Thin walls and fences can fall between two cell centres; their boxes are laid on too.
@@ -72,7 +71,7 @@ void OccupancyGrid::Build(float inflateRadius) {
         CellOf(b.min(), x0, z0);
         CellOf(b.max(), x1, z1);
         for (int iz = std::max(0, z0); iz <= std::min(cells_ - 1, z1); ++iz)
-            for (int ix = std::max(0, x0); ix <= std::min(cells_ - 1, x1); ++ix) raw_[Index(ix, iz)] = 1;
+            for (int ix = std::max(0, x0); ix <= std::min(cells_ - 1, x1); ++ix) flags_[Index(ix, iz)] |= kRaw;
     }
     // Where a driver is meant to drive: the paved surfaces' footprints.
     for (GameObject* object : GameObject::FindGameObjectsWithTag("Paved")) {
@@ -86,7 +85,7 @@ void OccupancyGrid::Build(float inflateRadius) {
             for (int ix = std::max(0, x0); ix <= std::min(cells_ - 1, x1); ++ix) {
                 const Vector3 c = CentreOf(ix, iz);
                 if (c.x >= b.min().x && c.x <= b.max().x && c.z >= b.min().z && c.z <= b.max().z) {
-                    paved_[Index(ix, iz)] = 1;
+                    flags_[Index(ix, iz)] |= kPaved;
                     anyPaved_ = true;
                 }
             }
@@ -105,21 +104,22 @@ void OccupancyGrid::Build(float inflateRadius) {
                     int ix = 0, iz = 0;
                     CellOf({a.x + ux * t - uz * side, 0.0f, a.z + uz * t + ux * side}, ix, iz);
                     if (!InGrid(ix, iz)) continue;
-                    flowX_[Index(ix, iz)] = ux;
-                    flowZ_[Index(ix, iz)] = uz;
+                    flowX_[Index(ix, iz)] = std::int8_t(std::lround(ux * 127.0f));
+                    flowZ_[Index(ix, iz)] = std::int8_t(std::lround(uz * 127.0f));
                 }
             }
         }
     }
-    // Clearance by a two-pass chamfer distance, then the inflation from it.
-    const float inf = kClearanceCap;
-    std::vector<float>& d = clearance_;
-    for (std::size_t i = 0; i < raw_.size(); ++i) d[i] = raw_[i] ? 0.0f : inf;
-    const float s = cell_, diag = cell_ * 1.41421356f;
-    auto relax = [&](int ix, int iz, int nx, int nz, float step) {
+    // Clearance by a two-pass chamfer distance, in fixed steps, then the inflation from it.
+    const int cap = int(std::lround(kClearanceCap * kClearanceUnits));
+    std::vector<std::uint16_t>& d = clearance_;
+    for (std::size_t i = 0; i < flags_.size(); ++i) d[i] = std::uint16_t((flags_[i] & kRaw) ? 0 : cap);
+    const int s = int(std::lround(cell_ * kClearanceUnits));
+    const int diag = int(std::lround(cell_ * 1.41421356f * kClearanceUnits));
+    auto relax = [&](int ix, int iz, int nx, int nz, int step) {
         if (!InGrid(nx, nz)) return;
-        float& here = d[Index(ix, iz)];
-        here = std::min(here, d[Index(nx, nz)] + step);
+        std::uint16_t& here = d[Index(ix, iz)];
+        here = std::uint16_t(std::min(int(here), std::min(cap, int(d[Index(nx, nz)]) + step)));
     };
     for (int iz = 0; iz < cells_; ++iz)
         for (int ix = 0; ix < cells_; ++ix) {
@@ -137,7 +137,11 @@ void OccupancyGrid::Build(float inflateRadius) {
         }
     // A cell's centre within the radius of an obstacle cell's centre; half a cell is already
     // covered by the obstacle cell itself.
-    for (std::size_t i = 0; i < raw_.size(); ++i) blocked_[i] = (raw_[i] || d[i] < inflateRadius + 0.5f * cell_) ? 1 : 0;
+    const float grown = (inflateRadius + 0.5f * cell_) * kClearanceUnits;
+    for (std::size_t i = 0; i < flags_.size(); ++i) {
+        const bool blocked = (flags_[i] & kRaw) || float(d[i]) < grown;
+        flags_[i] = std::uint8_t((flags_[i] & ~kBlocked) | (blocked ? kBlocked : 0));
+    }
 }
 
 void OccupancyGrid::BlockDisc(const Vector3& centre, float radius) {
@@ -148,12 +152,12 @@ void OccupancyGrid::BlockDisc(const Vector3& centre, float radius) {
         for (int dx = -r; dx <= r; ++dx) {
             if (!InGrid(cx + dx, cz + dz)) continue;
             const Vector3 c = CentreOf(cx + dx, cz + dz);
-            if (std::hypot(c.x - centre.x, c.z - centre.z) <= radius) blocked_[Index(cx + dx, cz + dz)] = 1;
+            if (std::hypot(c.x - centre.x, c.z - centre.z) <= radius) flags_[Index(cx + dx, cz + dz)] |= kBlocked;
         }
 }
 
 int OccupancyGrid::freeCount() const {
-    return int(std::count(blocked_.begin(), blocked_.end(), std::uint8_t(0)));
+    return int(std::count_if(flags_.begin(), flags_.end(), [](std::uint8_t f) { return !(f & kBlocked); }));
 }
 
 } // namespace rs
