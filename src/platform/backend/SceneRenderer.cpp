@@ -264,8 +264,6 @@ SceneRenderer::~SceneRenderer() {
     cache_.Clear();
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (stillTex_) glDeleteTextures(1, &stillTex_);
-    if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
@@ -377,6 +375,8 @@ void SceneRenderer::EnsureShadowTarget(int size) {
     if (size == shadowSize_ && shadowTex_) return;
     EnsureDepthTarget(shadowFbo_, shadowTex_, size);
     shadowSize_ = size;
+    // A new texture holds nothing yet: the next map is drawn whole.
+    stillSignature_ = shadowSignature_ = 0;
 }
 
 void SceneRenderer::EnsureDepthTarget(unsigned& fbo, unsigned& tex, int size) {
@@ -513,28 +513,59 @@ bool SceneRenderer::RenderShadowMap(const std::vector<Item>& items, const Sun& s
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glViewport(0, 0, size, size);
-    if (wide) {
-        if (still != stillSignature_ || stillSize_ != size || !stillTex_) {
-            if (stillSize_ != size || !stillTex_) EnsureDepthTarget(stillFbo_, stillTex_, size);
-            stillSize_ = size;
-            stillSignature_ = still;
-            stillNear_ = lo.z, stillFar_ = hi.z;
-            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            DrawCasters(stillCasters_, lightViewProj);
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    if (wide && still == stillSignature_) {
+        Mend(lightViewProj, size);
+    } else if (wide) {
+        stillSignature_ = still;
+        stillNear_ = lo.z, stillFar_ = hi.z;
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(stillCasters_, lightViewProj);
     } else {
         stillSignature_ = 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     DrawCasters(shadowCasters_, lightViewProj);
+    repair_.Clear();
+    if (wide)
+        for (const Item* it : shadowCasters_) repair_.Add(ShadowRepair::RectOf(it->bounds, lightViewProj, size));
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return true;
+}
+
+void SceneRenderer::Wipe() {
+    // A square over the whole map at its far end, drawn with the casters' own program: a clear
+    // inside a scissor box would take a program of the driver's own (most of a megabyte).
+    if (!wipeQuad_) wipeQuad_ = MeshBuilder::Plane(2.0f, 2.0f);
+    const GpuCache::GpuMesh* quad = cache_.MeshFor(wipeQuad_);
+    if (!quad) return;
+    // The plane's x and z become the map's x and y, at depth 1.
+    Matrix4x4 toFar = Matrix4x4::zero();
+    toFar(0, 0) = 1.0f, toFar(1, 2) = 1.0f, toFar(2, 3) = 1.0f, toFar(3, 3) = 1.0f;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(depth_.id());
+    SetMatrix(depth_.Uniform("uLightViewProj"), toFar);
+    SetMatrix(depth_.Uniform("uModel"), Matrix4x4::identity());
+    glBindVertexArray(quad->vao);
+    glDrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void SceneRenderer::Mend(const Matrix4x4& lightViewProj, int size) {
+    if (repair_.rects().empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    for (const ShadowRepair::Rect& r : repair_.rects()) {
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        Wipe();
+        mending_.clear();
+        for (const Item* it : stillCasters_)
+            if (ShadowRepair::RectOf(it->bounds, lightViewProj, size).Overlaps(r)) mending_.push_back(it);
+        DrawCasters(mending_, lightViewProj);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::HandOverLitTextures(int taps) {
@@ -750,6 +781,8 @@ void SceneRenderer::WarmUp() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     if (shadow.size > 0) {
         EnsureShadowTarget(shadow.size);
+        // The box below is drawn over whatever the map held.
+        stillSignature_ = shadowSignature_ = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, shadow.size, shadow.size);
         glEnable(GL_DEPTH_TEST);
@@ -761,6 +794,7 @@ void SceneRenderer::WarmUp() {
         glBindVertexArray(mesh->vao);
         glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        Wipe();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, 64, 64);

@@ -10,12 +10,14 @@
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Vector3.h"
 #include "platform/media/CasterMotion.h"
+#include "platform/media/ShadowRepair.h"
 
 namespace rs {
 
 class Camera;
 class FontAtlas;
 class Light;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class TextMeshLabel;
@@ -129,15 +131,18 @@ private:
     std::vector<const Item*> opaque_, transparent_, shadowCasters_;
     std::vector<const Item*> coverage_;   // cut-outs drawn alpha-to-coverage
     uint64_t shadowSignature_ = 0;   // what the shadow map was last drawn from
-    // Over a wide scene the map covers a square that moves in steps, and what stands still in it
-    // is drawn into a layer of its own, kept while the square and those casters stay put: a
-    // frame copies it and draws only what moves over it.
+    // Over a wide scene the map covers a square that moves in steps. What stands still in it is
+    // drawn once and kept while the square and those casters stay put; a frame wipes only where
+    // the movers were drawn last, draws again what stands there, then draws the movers anew.
     CasterMotion casterMotion_;
-    std::vector<const Item*> stillCasters_;
-    unsigned stillFbo_ = 0, stillTex_ = 0;
-    int stillSize_ = 0;
-    uint64_t stillSignature_ = 0;   // what the still layer was last drawn from; 0: none
+    std::vector<const Item*> stillCasters_, mending_;
+    ShadowRepair repair_;
+    uint64_t stillSignature_ = 0;   // what the map's still part was drawn from; 0: none
     float stillNear_ = 0, stillFar_ = 0;   // the light-space depth range it was drawn for
+    void Mend(const Matrix4x4& lightViewProj, int size);
+    // Sets the map's depth to its far end inside the scissor box.
+    void Wipe();
+    std::shared_ptr<Mesh> wipeQuad_;
 };
 
 } // namespace rs
