@@ -556,13 +556,16 @@ void SceneRenderer::Wipe() {
 
 void SceneRenderer::Mend(const Matrix4x4& lightViewProj, int size) {
     if (repair_.rects().empty()) return;
+    // Where each still caster reaches on the map, once for all the patches.
+    stillRects_.clear();
+    for (const Item* it : stillCasters_) stillRects_.push_back(ShadowRepair::RectOf(it->bounds, lightViewProj, size));
     glEnable(GL_SCISSOR_TEST);
     for (const ShadowRepair::Rect& r : repair_.rects()) {
         glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
         Wipe();
         mending_.clear();
-        for (const Item* it : stillCasters_)
-            if (ShadowRepair::RectOf(it->bounds, lightViewProj, size).Overlaps(r)) mending_.push_back(it);
+        for (std::size_t i = 0; i < stillCasters_.size(); ++i)
+            if (stillRects_[i].Overlaps(r)) mending_.push_back(stillCasters_[i]);
         DrawCasters(mending_, lightViewProj);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -137,6 +137,7 @@ private:
     CasterMotion casterMotion_;
     std::vector<const Item*> stillCasters_, mending_;
     ShadowRepair repair_;
+    std::vector<ShadowRepair::Rect> stillRects_;   // kept from frame to frame, as the lists above
     uint64_t stillSignature_ = 0;   // what the map's still part was drawn from; 0: none
     float stillNear_ = 0, stillFar_ = 0;   // the light-space depth range it was drawn for
     void Mend(const Matrix4x4& lightViewProj, int size);
