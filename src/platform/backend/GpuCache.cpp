@@ -74,6 +74,7 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     const auto& tri = mesh.triangles();
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    const bool sequential = nrm.empty();
     auto make = [&](std::size_t i) {
         Vertex v{};
         v.position[0] = pos[i].x, v.position[1] = pos[i].y, v.position[2] = pos[i].z;
@@ -97,7 +98,6 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
                 Vertex v = make(tri[t + k]);
                 // In our left-handed frame this cross product points out of a clockwise face.
                 v.normal = packed;
-                indices.push_back(uint32_t(vertices.size()));
                 vertices.push_back(v);
             }
         }
@@ -105,13 +105,31 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     if (!e.gpu.vao) {
         glGenVertexArrays(1, &e.gpu.vao);
         glGenBuffers(1, &e.gpu.vbo);
-        glGenBuffers(1, &e.gpu.ibo);
     }
     glBindVertexArray(e.gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+    // The driver keeps its own copy of every buffer: a faceted mesh's corners are its vertices
+    // in order and need no index buffer, and a smooth one's indices fit in 16 bits unless it
+    // is huge.
+    if (sequential) {
+        if (e.gpu.ibo) glDeleteBuffers(1, &e.gpu.ibo);
+        e.gpu.ibo = 0;
+        e.gpu.indexType = 0;
+        e.gpu.indexCount = int(vertices.size());
+    } else {
+        if (!e.gpu.ibo) glGenBuffers(1, &e.gpu.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.gpu.ibo);
+        if (vertices.size() <= 65536) {
+            const std::vector<uint16_t> narrow(indices.begin(), indices.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(narrow.size() * sizeof(uint16_t)), narrow.data(), GL_STATIC_DRAW);
+            e.gpu.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+            e.gpu.indexType = GL_UNSIGNED_INT;
+        }
+        e.gpu.indexCount = int(indices.size());
+    }
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -121,7 +139,15 @@ void GpuCache::Upload(const Mesh& mesh, MeshEntry& e) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    e.gpu.indexCount = int(indices.size());
+}
+
+void GpuCache::GpuMesh::Draw() const {
+    glBindVertexArray(vao);
+    if (indexType) {
+        glDrawElements(GL_TRIANGLES, indexCount, indexType, nullptr);
+    } else {
+        glDrawArrays(GL_TRIANGLES, 0, indexCount);
+    }
 }
 
 unsigned GpuCache::TextureFor(const std::shared_ptr<Texture>& texture) {

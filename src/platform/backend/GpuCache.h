@@ -17,7 +17,10 @@ class GpuCache {
 public:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
-        int indexCount = 0;
+        int indexCount = 0;      // corners drawn
+        unsigned indexType = 0;  // of the index buffer; 0 when the corners are the vertices in order
+        // Binds the mesh and draws its triangles.
+        void Draw() const;
     };
 
     GpuCache() = default;

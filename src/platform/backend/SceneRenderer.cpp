@@ -411,8 +411,7 @@ void SceneRenderer::DrawCasters(const std::vector<const Item*>& casters, const M
     const int model = depth_.Uniform("uModel");
     for (const Item* it : casters) {
         SetMatrix(model, it->model);
-        glBindVertexArray(it->mesh->vao);
-        glDrawElements(GL_TRIANGLES, it->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        it->mesh->Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -549,8 +548,7 @@ void SceneRenderer::Wipe() {
     glUseProgram(depth_.id());
     SetMatrix(depth_.Uniform("uLightViewProj"), toFar);
     SetMatrix(depth_.Uniform("uModel"), Matrix4x4::identity());
-    glBindVertexArray(quad->vao);
-    glDrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr);
+    quad->Draw();
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -693,8 +691,7 @@ void SceneRenderer::DrawCamera(Camera& camera, const std::vector<Item>& items, c
         glUniform4f(v->uv, scale.x, scale.y, offset.x, offset.y);
         // A mirrored transform turns the winding over.
         glFrontFace(it.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(it.mesh->vao);
-        glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        it.mesh->Draw();
     };
 
     glDisable(GL_BLEND);
@@ -794,8 +791,7 @@ void SceneRenderer::WarmUp() {
         glUseProgram(depth_.id());
         SetMatrix(depth_.Uniform("uLightViewProj"), viewProj);
         SetMatrix(depth_.Uniform("uModel"), model);
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        mesh->Draw();
         glDisable(GL_POLYGON_OFFSET_FILL);
         Wipe();
     }
@@ -833,8 +829,7 @@ void SceneRenderer::WarmUp() {
         SetSwitch(pass.textured);
         SetMatrix(v->viewProj, viewProj);
         SetMatrix(v->model, model);
-        glBindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        mesh->Draw();
         glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     }
     glDepthMask(GL_TRUE);
