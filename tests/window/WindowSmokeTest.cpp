@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "support/Subprocess.h"
-#include "window/CloseWindow.h"
+#include "window/XWindow.h"
 #include "window/WindowTestSupport.h"
 
 using namespace rs::test::window;
@@ -331,4 +331,51 @@ TEST(WindowSmoke, TheTitleCardIsOnScreenBeforeTheHomeSceneBuilds) {
     EXPECT_LT(startup, first) << log;
     EXPECT_LT(first, home) << log;
     EXPECT_NE(shown, std::string::npos) << log;
+}
+
+// The window itself, read back from the X server, shows the frame a screenshot draws, at every
+// quality level: each takes its own way from the world's picture to the window (a plain copy,
+// or the edge smoothing).
+TEST(WindowSmoke, TheWindowShowsTheFrameAtEveryQualityLevel) {
+    for (const int quality : {1, 2, 3}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        TempDir dir;
+        const fs::path data = dir.path / "data", err = dir.path / "err.txt";
+        VirtualDisplay display("1280x720");
+        ASSERT_FALSE(display.name().empty()) << display.error();
+        Subprocess game(OnDisplay(display, {ROADSIDE_BINARY, "--automation", "--ads", "off", "--data-dir", data.string()}),
+                        err.string());
+        for (const auto& [key, value] : {std::pair<const char*, int>{"Mode", 1}, {"CurrentLevel", 3},
+                                         {"LevelsUnlocked", 3}, {"QualityLevel", quality}}) {
+            ASSERT_EQ(Ask(game, {{"cmd", "pref"}, {"op", "set"}, {"key", key}, {"type", "int"}, {"value", value}})["ok"], true)
+                << ReadText(err);
+        }
+        // The home scene applies the stored level; the level's opening view is then drawn.
+        ASSERT_EQ(Ask(game, {{"cmd", "load"}, {"scene", "home"}})["name"], "home") << ReadText(err);
+        Ask(game, {{"cmd", "step"}, {"frames", 5}});
+        ASSERT_EQ(Ask(game, {{"cmd", "engine"}})["qualityLevel"], quality);
+        ASSERT_EQ(Ask(game, {{"cmd", "load"}, {"scene", "game"}})["name"], "game") << ReadText(err);
+        // The game runs on in real time between commands: the view is let settle first (the
+        // camera's sweep in, the mission text typed out).
+        Ask(game, {{"cmd", "advance"}, {"seconds", 5}});
+        ASSERT_EQ(Ask(game, {{"cmd", "screenshot"}, {"file", "frame.png"}})["ok"], true) << ReadText(err);
+        const Picture shot = Picture::Load(data / "frame.png");
+        Picture window;
+        ASSERT_TRUE(GrabWindowNamed(display.name(), "Roadside", window.width, window.height, window.rgb));
+        Ask(game, {{"cmd", "quit"}});
+        EXPECT_EQ(game.Wait(std::chrono::seconds(60)).value_or(-1000), 0) << ReadText(err);
+
+        ASSERT_EQ(window.width, shot.width);
+        ASSERT_EQ(window.height, shot.height);
+        EXPECT_GT(window.Variance(0, 300, 1280, 420), 100.0) << "the world is in the window";
+        // The window may still show the frame before the last (traffic a step on); a copy gone
+        // wrong (black, upside down, half drawn) is off nearly everywhere.
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < window.rgb.size(); i += 3) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(window.rgb[i + c]) - int(shot.rgb[i + c])));
+            if (worst > 8) ++off;
+        }
+        EXPECT_LE(off, window.rgb.size() / 3 / 50) << off << " pixels differ";
+    }
 }

@@ -6,14 +6,6 @@ namespace rs {
 
 namespace {
 
-// One triangle over the whole target; no vertex data.
-constexpr const char* fullScreenVertex = R"(
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
 // Edge smoothing from the picture alone: where the brightness steps from a pixel to its right or
 // upper neighbour, blend it with the pixels beside it along the edge (never across it).
 //
@@ -72,36 +64,8 @@ void main() {
 
 } // namespace
 
-EdgeSmoothing::EdgeSmoothing(bool gles) {
-    ok_ = program_.Build("smooth", fullScreenVertex, smoothFragment, gles);
-    if (ok_) {
-        glUseProgram(program_.id());
-        glUniform1i(program_.Uniform("uPicture"), 0);
-        glUniform1i(program_.Uniform("uTurns"), 2);
-    }
-    glGenVertexArrays(1, &vao_);
-}
-
-EdgeSmoothing::~EdgeSmoothing() {
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
-void EdgeSmoothing::Draw(unsigned picture, int width, int height, unsigned destination) {
-    glBindFramebuffer(GL_FRAMEBUFFER, destination);
-    if (!ok_) return;
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glUseProgram(program_.id());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, picture);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+EdgeSmoothing::EdgeSmoothing(bool gles) : pass_("smooth", smoothFragment, gles) {
+    if (pass_.ok()) glUniform1i(pass_.program().Uniform("uTurns"), 2);
 }
 
 } // namespace rs

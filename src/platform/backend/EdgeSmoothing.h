@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/backend/GlProgram.h"
+#include "platform/backend/FullScreenPass.h"
 
 namespace rs {
 
@@ -10,19 +10,14 @@ namespace rs {
 class EdgeSmoothing {
 public:
     explicit EdgeSmoothing(bool gles);
-    ~EdgeSmoothing();
-    EdgeSmoothing(const EdgeSmoothing&) = delete;
-    EdgeSmoothing& operator=(const EdgeSmoothing&) = delete;
 
-    bool ok() const { return ok_; }
+    bool ok() const { return pass_.ok(); }
     // Draws texture `picture` (`width` x `height`) smoothed over the whole of framebuffer
     // `destination`, which is left bound.
-    void Draw(unsigned picture, int width, int height, unsigned destination);
+    void Draw(unsigned picture, int width, int height, unsigned destination) { pass_.Draw(picture, width, height, destination); }
 
 private:
-    bool ok_ = false;
-    GlProgram program_;
-    unsigned vao_ = 0;
+    FullScreenPass pass_;
 };
 
 } // namespace rs

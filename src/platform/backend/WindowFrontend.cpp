@@ -24,6 +24,7 @@
 #include "platform/backend/GameWindow.h"
 #include "platform/backend/MultisampleTarget.h"
 #include "platform/backend/EdgeSmoothing.h"
+#include "platform/backend/PictureCopy.h"
 #include "platform/media/FrameAntiAliasing.h"
 #include "platform/backend/ScenePicture.h"
 #include "platform/backend/SceneRenderer.h"
@@ -70,13 +71,15 @@ public:
 
     // A screenshot draws the state the player is looking at once more, offscreen: nothing has
     // moved since that frame was presented (commands run between frames), and the window's
-    // own buffer is undefined after a swap. The offscreen target exists only once asked for.
+    // own buffer is undefined after a swap. The world is drawn afresh, not copied from a kept
+    // picture, so the file shows what the world is rather than what was kept of it. The
+    // offscreen target exists only once asked for.
     bool Capture(const std::string& path, double scale, std::string& error, int* w, int* h) {
         if (!target.Bind(Screen::width(), Screen::height())) {
             error = "the offscreen picture could not be made";
             return false;
         }
-        DrawFrame(target.framebuffer());
+        DrawFrame(target.framebuffer(), true);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return WriteScreenshot(target, path, scale, error, w, h);
     }
@@ -88,6 +91,7 @@ public:
     SceneRenderer scene;
     UIRenderer ui;
     std::unique_ptr<EdgeSmoothing> smoothing;   // built with the world's passes, after the first picture
+    std::unique_ptr<PictureCopy> copy;          // built when a picture is first copied
     ScenePicture raw{true};         // the world as drawn (resolved when multisampled)
     ScenePicture smoothed{false};   // the raw picture after edge smoothing
     FrameTarget target;
@@ -103,7 +107,7 @@ public:
     long worldDraws = 0;   // frames whose world was drawn rather than copied
 
 private:
-    void DrawFrame(unsigned destination) {
+    void DrawFrame(unsigned destination, bool fresh = false) {
         const int w = Screen::width(), h = Screen::height();
         // A full-screen advert hides the world and the game's screens whole: only it (and the
         // toasts over it) is drawn.
@@ -119,6 +123,11 @@ private:
         const uint64_t now = signature.Of(w, h, QualitySettings::GetQualityLevel());
         // A world of background colour alone has nothing to smooth and is as cheap to clear as to copy.
         const FrameAntiAliasing aa = signature.drawsAnything() ? antiAliasing() : FrameAntiAliasing{};
+        if (fresh) {
+            DrawWorld(destination, aa, now, w, h);
+            ui.Draw(w, h);
+            return;
+        }
         const bool still = now == last_ && signature.drawsAnything();
         // A change after a still frame is most likely a step of something slow (the turntable):
         // it is kept too, so the still frames after it are copies.
@@ -182,7 +191,7 @@ private:
             scene.Draw(w, h);
             raw.Keep(now);
             ToWindow(destination);
-            raw.CopyTo(destination);
+            Copy(raw, destination);
             return;
         }
         if (depthTested && !warnedNoDepth_) {
@@ -212,8 +221,17 @@ private:
             }
         }
         ToWindow(destination);
-        kept.CopyTo(destination);
+        Copy(kept, destination);
         return true;
+    }
+
+    void Copy(const ScenePicture& picture, unsigned destination) {
+        if (!copy) copy = std::make_unique<PictureCopy>(gles_);
+        if (copy->ok()) {
+            copy->Draw(picture.texture(), picture.width(), picture.height(), destination);
+        } else {
+            picture.CopyTo(destination);
+        }
     }
 
     bool smoothable() const { return smoothing && smoothing->ok(); }
