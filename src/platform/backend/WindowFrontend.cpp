@@ -221,10 +221,13 @@ private:
             }
         }
         ToWindow(destination);
-        Copy(kept, destination);
+        // A blit, unlike in DrawWorld: the kept picture is most often long finished, so nothing
+        // waits for it.
+        kept.CopyTo(destination);
         return true;
     }
 
+    // A picture just drawn, to the window: drawn over it (see PictureCopy).
     void Copy(const ScenePicture& picture, unsigned destination) {
         if (!copy) copy = std::make_unique<PictureCopy>(gles_);
         if (copy->ok()) {
