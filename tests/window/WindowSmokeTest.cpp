@@ -301,13 +301,7 @@ TEST(WindowSmoke, KeptProgramsDrawTheSamePictureAndDamagedOnesAreRebuilt) {
         // so on a slow start the sandbox's spinning box, sparks and clock have moved on a little
         // (three seconds of it change 2 % of the picture); a program gone wrong is off
         // everywhere it draws.
-        std::size_t off = 0;
-        for (std::size_t i = 0; i < p->rgb.size(); i += 3) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(p->rgb[i + c]) - int(compiled.rgb[i + c])));
-            if (worst > 2) ++off;
-        }
-        EXPECT_LE(off, p->rgb.size() / 3 / 100) << "the same frame draws the same picture from kept programs";
+        EXPECT_LE(p->PixelsOff(compiled, 2), p->rgb.size() / 3 / 100) << "the same frame draws the same picture from kept programs";
     }
     EXPECT_EQ(kept(), files) << "no file more, none lost, no temporary left";
     EXPECT_EQ(ReadText(files[0]), first) << "the cut file is whole again";
@@ -370,12 +364,7 @@ TEST(WindowSmoke, TheWindowShowsTheFrameAtEveryQualityLevel) {
         EXPECT_GT(window.Variance(0, 300, 1280, 420), 100.0) << "the world is in the window";
         // The window may still show the frame before the last (traffic a step on); a copy gone
         // wrong (black, upside down, half drawn) is off nearly everywhere.
-        std::size_t off = 0;
-        for (std::size_t i = 0; i < window.rgb.size(); i += 3) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(window.rgb[i + c]) - int(shot.rgb[i + c])));
-            if (worst > 8) ++off;
-        }
+        const std::size_t off = window.PixelsOff(shot, 8);
         EXPECT_LE(off, window.rgb.size() / 3 / 50) << off << " pixels differ";
     }
 }

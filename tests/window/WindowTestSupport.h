@@ -97,6 +97,16 @@ struct Picture {
         }
         return count;
     }
+    // Pixels where some channel differs from `other`'s (same size) by more than `levels`.
+    std::size_t PixelsOff(const Picture& other, int levels) const {
+        std::size_t off = 0;
+        for (std::size_t i = 0; i + 2 < rgb.size() && i + 2 < other.rgb.size(); i += 3) {
+            int worst = 0;
+            for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(rgb[i + c]) - int(other.rgb[i + c])));
+            if (worst > levels) ++off;
+        }
+        return off;
+    }
 };
 
 // The game in a window of its own X server, driven by automation commands; `screen` is the
