@@ -256,6 +256,8 @@ bool SceneRenderer::Build() {
     // Particles and 3D text are built when a scene first shows some: each program the driver
     // links costs about a megabyte.
     ok_ = Lit(ShadowFor(QualitySettings::GetQualityLevel()).taps) && depth_.Build("depth", depthVertex, depthFragment, gles_);
+    depthModel_ = depth_.Uniform("uModel");
+    depthLightViewProj_ = depth_.Uniform("uLightViewProj");
     if (!ok_) Log::Error("Renderer: the world's shaders did not build on this driver; only the interface is drawn");
     return ok_;
 }
@@ -407,10 +409,9 @@ void SceneRenderer::DrawCasters(const std::vector<const Item*>& casters, const M
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depth_.id());
-    SetMatrix(depth_.Uniform("uLightViewProj"), lightViewProj);
-    const int model = depth_.Uniform("uModel");
+    SetMatrix(depthLightViewProj_, lightViewProj);
     for (const Item* it : casters) {
-        SetMatrix(model, it->model);
+        SetMatrix(depthModel_, it->model);
         it->mesh->Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -546,8 +547,8 @@ void SceneRenderer::Wipe() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glUseProgram(depth_.id());
-    SetMatrix(depth_.Uniform("uLightViewProj"), toFar);
-    SetMatrix(depth_.Uniform("uModel"), Matrix4x4::identity());
+    SetMatrix(depthLightViewProj_, toFar);
+    SetMatrix(depthModel_, Matrix4x4::identity());
     quad->Draw();
     glDepthFunc(GL_LEQUAL);
 }
@@ -789,8 +790,8 @@ void SceneRenderer::WarmUp() {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glUseProgram(depth_.id());
-        SetMatrix(depth_.Uniform("uLightViewProj"), viewProj);
-        SetMatrix(depth_.Uniform("uModel"), model);
+        SetMatrix(depthLightViewProj_, viewProj);
+        SetMatrix(depthModel_, model);
         mesh->Draw();
         glDisable(GL_POLYGON_OFFSET_FILL);
         Wipe();

@@ -105,6 +105,7 @@ private:
     std::array<std::unique_ptr<LitVariant>, 3> lit_;
     long pass_ = 0;
     GlProgram depth_, sprites_;
+    int depthModel_ = -1, depthLightViewProj_ = -1;   // the depth program's uniforms
     bool spritesTried_ = false;
     int spriteViewProj_ = -1;
     // Textures that read as 0 and as 1 (see the constructor): the one reading 1 is what plain
